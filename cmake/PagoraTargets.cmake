@@ -1,0 +1,71 @@
+# Shared helpers for the project's targets.
+
+# Warnings on for our own code, errors when PAGORA_WERROR is set.
+function(pagora_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(PAGORA_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A static library made of every .cpp/.h below the calling folder.
+# Usage: pagora_library(NAME pagora_core LINKS Qt6::Core)
+function(pagora_library)
+  cmake_parse_arguments(ARG "" "NAME" "LINKS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC ON)
+  pagora_warnings(${ARG_NAME})
+endfunction()
+
+# A static QML module: C++ types with QML_ELEMENT under SRC_DIRS and .qml files found below QML_DIRS.
+# Files named in SINGLETONS (base names, e.g. PgColors) are registered as QML singletons.
+# Usage: pagora_qml_module(NAME pagora_ui URI Pagora.Ui QML_DIRS ... SRC_DIRS ... LINKS ...)
+function(pagora_qml_module)
+  cmake_parse_arguments(ARG "" "NAME;URI" "QML_DIRS;SRC_DIRS;LINKS;SINGLETONS;RESOURCES" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS ARG_SRC_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    list(APPEND sources ${found})
+  endforeach()
+  set(qml_files "")
+  foreach(dir IN LISTS ARG_QML_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${dir}/*.qml ${dir}/*.js)
+    list(APPEND qml_files ${found})
+  endforeach()
+  foreach(file IN LISTS qml_files)
+    get_filename_component(base ${file} NAME_WE)
+    if(base IN_LIST ARG_SINGLETONS)
+      set_source_files_properties(${file} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+    # Each QML file is addressed by its base name inside the module.
+    get_filename_component(fname ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${fname})
+  endforeach()
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  string(REPLACE "." "/" uri_path ${ARG_URI})
+  qt_add_library(${ARG_NAME} STATIC)
+  qt_add_qml_module(${ARG_NAME}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${uri_path}
+    SOURCES ${sources}
+    QML_FILES ${qml_files}
+    RESOURCES ${ARG_RESOURCES}
+    NO_LINT)
+  target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  pagora_warnings(${ARG_NAME})
+endfunction()
