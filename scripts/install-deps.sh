@@ -18,7 +18,7 @@ PACKAGES=(
   libsqlite3-dev libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev qtkeychain-qt6-dev libbenchmark-dev
   libssl-dev zlib1g-dev
   # fonts (Persian glyphs for the client and the demo book generator)
-  fonts-noto-core fonts-dejavu-core fontconfig
+  fonts-noto-core fonts-dejavu-core fontconfig python3-fonttools
   # keyring test path and screens
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth x11-utils imagemagick xdg-utils
   desktop-file-utils sqlite3 curl
