@@ -1,0 +1,66 @@
+#include "shell/AppLinks.h"
+
+#include "shell/Navigator.h"
+#include "shell/SingleInstance.h"
+#include "shell/Timers.h"
+
+#include <QTextStream>
+
+namespace pagora::shell {
+
+namespace {
+
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+} // namespace
+
+AppLinks::AppLinks(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AppLinks::setPaymentStatusScreen(const QUrl &screen, std::function<void()> binding)
+{
+    m_paymentScreen = screen;
+    m_paymentBinding = std::move(binding);
+}
+
+QString AppLinks::linkPath(const QUrl &url)
+{
+    const QString host = url.host(QUrl::FullyEncoded);
+    return host.isEmpty() ? url.path(QUrl::FullyEncoded)
+                          : QLatin1Char('/') + host + url.path(QUrl::FullyEncoded);
+}
+
+void AppLinks::initDeepLinks(const QString &initialLink, SingleInstance *instance)
+{
+    printLine(QStringLiteral("getInitialAppLink: ") + initialLink);
+    if (!initialLink.isEmpty())
+        openAppLink(initialLink);
+    if (instance) {
+        connect(instance, &SingleInstance::linkReceived, this, [this](const QString &link) {
+            printLine(QStringLiteral("onAppLink: ") + link);
+            openAppLink(link);
+        });
+    }
+}
+
+void AppLinks::openAppLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    const bool ours = url.isValid() && url.scheme().compare(QLatin1String("pagora"), Qt::CaseInsensitive) == 0;
+    if (!ours || linkPath(url) != QLatin1String("/payment_back")) {
+        printLine(QStringLiteral("no route for applink ") + link);
+        return;
+    }
+    const bool success = url.query(QUrl::FullyEncoded) == QLatin1String("result=success");
+    Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] {
+        Navigator::instance()->pushScreen(m_paymentScreen, {{QStringLiteral("success"), success}},
+                                          m_paymentBinding);
+    });
+}
+
+} // namespace pagora::shell
