@@ -1,0 +1,203 @@
+#include "net/HttpTransport.h"
+
+#include "net/NetLogging.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+#include <QTimer>
+
+namespace pagora::net {
+
+HttpTransport *HttpTransport::instance()
+{
+    static HttpTransport *transport = [] {
+        auto *t = new HttpTransport;
+        // Lives with the application object: the GUI thread.
+        if (auto *app = QCoreApplication::instance(); app && t->thread() != app->thread())
+            t->moveToThread(app->thread());
+        return t;
+    }();
+    return transport;
+}
+
+HttpTransport::HttpTransport(QObject *parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+}
+
+QString HttpTransport::hostKey(const QUrl &url)
+{
+    return url.scheme() + QLatin1String("://") + url.host().toLower() + QLatin1Char(':')
+        + QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+}
+
+int HttpTransport::inFlight(const QUrl &url) const
+{
+    return m_active.value(hostKey(url));
+}
+
+int HttpTransport::queued(const QUrl &url) const
+{
+    const auto it = m_queues.constFind(hostKey(url));
+    return it == m_queues.cend() ? 0 : int(it->size());
+}
+
+QFuture<RawReply> HttpTransport::send(OutgoingRequest request)
+{
+    Pending pending;
+    pending.request = std::move(request);
+    pending.promise = std::make_shared<QPromise<RawReply>>();
+    pending.promise->start();
+    QFuture<RawReply> future = pending.promise->future();
+
+    if (QThread::currentThread() == thread()) {
+        enqueue(std::move(pending));
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this, p = std::move(pending)]() mutable { enqueue(std::move(p)); },
+            Qt::QueuedConnection);
+    }
+    return future;
+}
+
+void HttpTransport::enqueue(Pending pending)
+{
+    pending.id = m_nextId++;
+    const QString host = hostKey(pending.request.url);
+    if (pending.request.cancelToken && pending.request.cancelToken->isCancelled()) {
+        RawReply reply;
+        reply.cancelled = true;
+        reply.error = QNetworkReply::OperationCanceledError;
+        complete(pending, reply);
+        return;
+    }
+    if (pending.request.cancelToken) {
+        const quint64 id = pending.id;
+        QPointer<HttpTransport> self(this);
+        pending.cancelSubscription = pending.request.cancelToken->onCancel([self, host, id] {
+            if (self)
+                QMetaObject::invokeMethod(self, [self, host, id] { self->dropQueued(host, id); },
+                                          Qt::QueuedConnection);
+        });
+    }
+    m_queues[host].push_back(std::move(pending));
+    pump(host);
+}
+
+void HttpTransport::dropQueued(const QString &host, quint64 id)
+{
+    auto it = m_queues.find(host);
+    if (it == m_queues.end())
+        return;
+    auto &queue = *it;
+    for (auto p = queue.begin(); p != queue.end(); ++p) {
+        if (p->id == id) {
+            Pending pending = std::move(*p);
+            queue.erase(p);
+            RawReply reply;
+            reply.cancelled = true;
+            reply.error = QNetworkReply::OperationCanceledError;
+            complete(pending, reply);
+            return;
+        }
+    }
+}
+
+void HttpTransport::pump(const QString &host)
+{
+    auto &queue = m_queues[host];
+    while (!queue.empty() && m_active.value(host) < kMaxPerHost) {
+        Pending pending = std::move(queue.front());
+        queue.pop_front();
+        start(std::move(pending));
+    }
+}
+
+void HttpTransport::start(Pending pending)
+{
+    const QString host = hostKey(pending.request.url);
+    const int active = ++m_active[host];
+    m_peak = std::max(m_peak, active);
+
+    QNetworkRequest request(pending.request.url);
+    for (const auto &[name, value] : pending.request.headers)
+        request.setRawHeader(name, value);
+
+    QNetworkReply *reply = nullptr;
+    if (pending.request.verb == "GET" && !pending.request.body)
+        reply = m_manager->get(request);
+    else
+        reply = m_manager->sendCustomRequest(request, pending.request.verb,
+                                             pending.request.body.value_or(QByteArray()));
+
+    auto timedOut = std::make_shared<bool>(false);
+    if (pending.request.timeoutMs > 0) {
+        auto *timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
+            *timedOut = true;
+            reply->abort();
+        });
+        timer->start(pending.request.timeoutMs);
+    }
+
+    if (pending.request.progress) {
+        QPointer<ProgressStream> progress = pending.request.progress;
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [progress](qint64 received, qint64 total) {
+                    if (progress)
+                        progress->add(received, total);
+                });
+    }
+
+    // Cancelling an in-flight request aborts its reply; the queued path was handled in enqueue().
+    if (pending.request.cancelToken) {
+        pending.request.cancelToken->unsubscribe(pending.cancelSubscription);
+        QPointer<QNetworkReply> guarded(reply);
+        pending.cancelSubscription = pending.request.cancelToken->onCancel([guarded] {
+            if (guarded)
+                QMetaObject::invokeMethod(guarded, [guarded] {
+                    if (guarded)
+                        guarded->abort();
+                }, Qt::QueuedConnection);
+        });
+    }
+
+    auto shared = std::make_shared<Pending>(std::move(pending));
+    connect(reply, &QNetworkReply::finished, this, [this, reply, shared, timedOut, host] {
+        RawReply raw;
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        raw.hasResponse = status.isValid();
+        raw.status = status.toInt();
+        raw.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        if (reply->isOpen())
+            raw.body = reply->readAll();
+        raw.error = reply->error();
+        raw.errorText = reply->errorString();
+        raw.timedOut = *timedOut;
+        raw.cancelled = !raw.timedOut && raw.error == QNetworkReply::OperationCanceledError;
+        if (raw.timedOut || raw.cancelled)
+            raw.hasResponse = false;
+        reply->deleteLater();
+        --m_active[host];
+        complete(*shared, std::move(raw));
+        pump(host);
+    });
+}
+
+void HttpTransport::complete(Pending &pending, RawReply reply)
+{
+    if (pending.request.cancelToken)
+        pending.request.cancelToken->unsubscribe(pending.cancelSubscription);
+    if (reply.isTransportError())
+        qCDebug(lcNet) << "transport error on" << pending.request.url.host() << reply.error;
+    pending.promise->addResult(std::move(reply));
+    pending.promise->finish();
+}
+
+} // namespace pagora::net

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "net/OutgoingRequest.h"
+#include "net/RawReply.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+
+#include <deque>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+template <typename T> class QPromise;
+
+namespace pagora::net {
+
+// The one wire of the process: a single QNetworkAccessManager living on the GUI thread, with our
+// own cap of requests in flight per host (the rest wait in a queue, first come first served).
+class HttpTransport : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxPerHost = 5;
+
+    static HttpTransport *instance();
+
+    // Safe to call from any thread; the work happens on the transport's (GUI) thread.
+    QFuture<RawReply> send(OutgoingRequest request);
+
+    QNetworkAccessManager *manager() const { return m_manager; }
+
+    // Observability for tests and diagnostics.
+    int inFlight(const QUrl &url) const;
+    int queued(const QUrl &url) const;
+    int peakInFlight() const { return m_peak; }
+    void resetPeak() { m_peak = 0; }
+
+private:
+    explicit HttpTransport(QObject *parent = nullptr);
+
+    struct Pending
+    {
+        OutgoingRequest request;
+        std::shared_ptr<QPromise<RawReply>> promise;
+        quint64 id = 0;
+        int cancelSubscription = 0;
+    };
+
+    static QString hostKey(const QUrl &url);
+    void enqueue(Pending pending);
+    void pump(const QString &host);
+    void start(Pending pending);
+    void complete(Pending &pending, RawReply reply);
+    void dropQueued(const QString &host, quint64 id);
+
+    QNetworkAccessManager *m_manager = nullptr;
+    QHash<QString, std::deque<Pending>> m_queues;
+    QHash<QString, int> m_active;
+    quint64 m_nextId = 1;
+    int m_peak = 0;
+};
+
+} // namespace pagora::net

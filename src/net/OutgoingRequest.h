@@ -1,0 +1,29 @@
+#pragma once
+
+#include "net/CancelToken.h"
+#include "net/ProgressStream.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+#include <optional>
+
+namespace pagora::net {
+
+// Everything the transport needs to send one request; built by APIProvider, BaseClient and Api.
+struct OutgoingRequest
+{
+    QByteArray verb = "GET";
+    QUrl url;
+    // Header names keep the caller's spelling ("MacId", "authorization"); order kept for stable tests.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    std::optional<QByteArray> body;
+    int timeoutMs = 0; // 0: no limit of our own
+    std::optional<CancelToken> cancelToken;
+    QPointer<ProgressStream> progress;
+};
+
+} // namespace pagora::net

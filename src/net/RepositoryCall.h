@@ -1,0 +1,35 @@
+#pragma once
+
+#include "net/ApiResponse.h"
+#include "net/Result.h"
+#include "net/failures/ServerFailure.h"
+
+#include <QFuture>
+#include <QJsonValue>
+
+#include <optional>
+
+namespace pagora::net {
+
+// The repository step shared by every <Feature>RepositoryImp: await the request, decode the body
+// with the model's fromJson, and flatten every failure (typed failure, undecodable body, wrong
+// JSON type, exception) to ServerFailure with an empty message.
+// `fromJson` is callable as `std::optional<Model>(const QJsonValue &)`.
+template <typename Model, typename FromJson>
+QFuture<Result<Model>> toModel(QFuture<Result<ApiResponse>> request, FromJson fromJson)
+{
+    return request.then([fromJson](const Result<ApiResponse> &response) -> Result<Model> {
+        if (!response.isOk())
+            return ServerFailure(QString());
+        try {
+            std::optional<Model> model = fromJson(response.value().json());
+            if (!model)
+                return ServerFailure(QString());
+            return Result<Model>::ok(std::move(*model));
+        } catch (...) {
+            return ServerFailure(QString());
+        }
+    });
+}
+
+} // namespace pagora::net

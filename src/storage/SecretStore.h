@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QFuture>
+#include <QHash>
+#include <QSet>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+namespace pagora::storage {
+
+// Keeps secrets (the access token) out of plain files and logs. The system keyring (QtKeychain)
+// is used when one answers; where none does (no session bus: it fails within milliseconds) the
+// secrets go to an owner-only (0600) file, announced by one warning line that names no secret.
+//
+// Keyring calls are asynchronous, so the store keeps a cache: after load() has finished, value()
+// answers at once, and setValue()/remove() update the cache at once and write in the background,
+// in call order.
+class SecretStore : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Backend { unknown, keyring, file };
+    Q_ENUM(Backend)
+
+    // The access token (settings key "Token") and the reader's token (record "auth" of the
+    // collection "auth").
+    static inline const QString kTokenKey = QStringLiteral("Token");
+    static inline const QString kAuthRecordKey = QStringLiteral("auth/auth");
+
+    // `service` names the keyring entries; `fallbackFolder` holds the 0600 file when needed.
+    SecretStore(const QString &service, const QString &fallbackFolder, QObject *parent = nullptr);
+    ~SecretStore() override;
+
+    // The process-wide store (none until the start-up installs one).
+    static SecretStore *instance();
+    static void setInstance(SecretStore *store);
+
+    // Tests: skip the keyring and use the file at once.
+    void setKeyringEnabled(bool enabled) { m_keyringEnabled = enabled; }
+
+    // Reads `keys` into the cache. The first keyring answer decides the backend.
+    QFuture<void> load(const QStringList &keys = {kTokenKey, kAuthRecordKey});
+    bool isLoaded() const { return m_loaded; }
+    Backend backend() const { return m_backend; }
+
+    bool contains(const QString &key) const { return m_cache.contains(key); }
+    QString value(const QString &key) const { return m_cache.value(key); }
+
+    // Cache at once; the returned future finishes (true on success) once the write is done.
+    QFuture<bool> setValue(const QString &key, const QString &value);
+    QFuture<bool> remove(const QString &key);
+    // Finishes when every write requested so far is done.
+    QFuture<void> whenIdle();
+
+    QString fallbackFilePath() const;
+
+signals:
+    void loaded();
+    void errorOccurred(const QString &message);
+
+private:
+    using Done = std::function<void()>;
+    void enqueue(std::function<void(Done)> op);
+    void runNext();
+    void readKey(const QString &key, Done done);
+    void switchToFile();
+    void loadFile(Done done);
+    void writeFile(Done done, std::function<void(bool)> result);
+    void keyringWrite(const QString &key, const QString *value, Done done,
+                      std::function<void(bool)> result);
+
+    QString m_service;
+    QString m_folder;
+    bool m_keyringEnabled = true;
+    Backend m_backend = Backend::unknown;
+    bool m_loaded = false;
+    QHash<QString, QString> m_cache;
+    QSet<QString> m_touched; // set or removed in this run: later reads must not undo that
+    std::deque<std::function<void(Done)>> m_ops;
+    bool m_busy = false;
+};
+
+} // namespace pagora::storage

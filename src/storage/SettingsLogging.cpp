@@ -1,0 +1,3 @@
+#include "storage/SettingsLogging.h"
+
+Q_LOGGING_CATEGORY(lcPgSettings, "pagora.settings")
