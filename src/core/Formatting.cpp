@@ -38,6 +38,14 @@ QString formatAmount(const QString &text)
     return out.trimmed();
 }
 
+QString errorText(const QStringList &messages)
+{
+    QString out;
+    for (const QString &m : messages)
+        out += m + QLatin1Char(' ');
+    return out;
+}
+
 namespace {
 
 // Keeps the integer part and at most two characters of the first fraction.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace pagora::core {
@@ -19,6 +20,9 @@ QString formatToman(const QVariant &value);
 // A comma between every group of three characters from the right; digits stay Latin.
 // "1234567" → "1,234,567".
 QString formatAmount(const QString &text);
+
+// The text of a transient message: each message followed by one blank, all joined.
+QString errorText(const QStringList &messages);
 
 // Writes a number for the reader: at most two decimals (cut, not rounded), every
 // character but "." looked up in the translation table, a leading "-" moved to the end.

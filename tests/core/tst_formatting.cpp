@@ -110,6 +110,21 @@ private slots:
         QCOMPARE(pagora::core::transNumber(text), expected);
     }
 
+    void errorText_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two") << QStringList{"one", "two"} << "one two ";
+        QTest::newRow("one") << QStringList{"only"} << "only ";
+        QTest::newRow("none") << QStringList{} << "";
+    }
+    void errorText()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(QString, expected);
+        QCOMPARE(pagora::core::errorText(messages), expected);
+    }
+
     void transNumberUsesTheTable()
     {
         const QHash<QString, QString> table{{"1", "one"}, {"2", "two"}};
