@@ -1,0 +1,140 @@
+#include "lib/BookSearchIndex.h"
+
+#include "lib/Catalogue.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace pagora::store {
+
+QString BookSearchIndex::fold(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case 0x064A: // Arabic yeh
+        case 0x0649:
+            c = QChar(0x06CC);
+            break;
+        case 0x0643: // Arabic kaf
+            c = QChar(0x06A9);
+            break;
+        case 0x200C: // zero-width non-joiner
+            c = QChar(u' ');
+            break;
+        default:
+            break;
+        }
+        if (c.unicode() >= 0x064B && c.unicode() <= 0x0652) // short vowels
+            continue;
+        out.append(c.toLower());
+    }
+    return out;
+}
+
+static QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+std::shared_ptr<const BookSearchIndex::Book> BookSearchIndex::load(const QString &token)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_books.constFind(token); it != m_books.constEnd())
+            return *it;
+    }
+    const CatalogueBook *info = m_catalogue.book(token);
+    if (!info)
+        return nullptr;
+    auto book = std::make_shared<Book>();
+    QHash<int, QString> texts;
+    QFile textFile(m_catalogue.textFile(token));
+    if (textFile.open(QIODevice::ReadOnly)) {
+        const QJsonArray list = QJsonDocument::fromJson(textFile.readAll()).array();
+        for (const QJsonValue &v : list)
+            texts.insert(v.toObject().value(QLatin1String("page")).toInt(),
+                         v.toObject().value(QLatin1String("text")).toString());
+    }
+    for (int p = 0; p < info->pages; ++p) {
+        PageWords page;
+        const QJsonObject doc = readJson(m_catalogue.pageFile(token, p));
+        for (const QJsonValue &element : doc.value(QLatin1String("elements_v2")).toArray()) {
+            for (const QJsonValue &w : element.toObject().value(QLatin1String("words")).toArray()) {
+                page.words.append(w.toObject());
+                page.folded.append(fold(w.toObject().value(QLatin1String("str")).toString()));
+            }
+        }
+        page.text = texts.value(p);
+        if (page.text.isEmpty()) {
+            QStringList parts;
+            for (const QJsonObject &w : std::as_const(page.words))
+                parts << w.value(QLatin1String("str")).toString();
+            page.text = parts.join(u' ');
+        }
+        book->pages.append(page);
+    }
+    std::lock_guard lock(m_mutex);
+    m_books.insert(token, book);
+    return book;
+}
+
+static QString escapeHtml(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString BookSearchIndex::preview(const PageWords &page, int wordIndex, int wordCount, const QString &query)
+{
+    // Prefer the page text around the first place the query occurs; mark it with <em>.
+    const QString folded = fold(page.text);
+    const int at = folded.indexOf(fold(query));
+    if (at >= 0) {
+        const int from = qMax(0, at - 60);
+        const int to = qMin(int(page.text.size()), at + int(query.size()) + 60);
+        return (from > 0 ? QStringLiteral("… ") : QString()) + escapeHtml(page.text.mid(from, at - from))
+               + QStringLiteral("<em>") + escapeHtml(page.text.mid(at, query.size())) + QStringLiteral("</em>")
+               + escapeHtml(page.text.mid(at + query.size(), to - at - query.size()))
+               + (to < page.text.size() ? QStringLiteral(" …") : QString());
+    }
+    QStringList parts;
+    const int from = qMax(0, wordIndex - 8);
+    const int to = qMin(int(page.words.size()), wordIndex + wordCount + 8);
+    for (int i = from; i < to; ++i) {
+        const QString str = escapeHtml(page.words.at(i).value(QLatin1String("str")).toString());
+        const bool hit = i >= wordIndex && i < wordIndex + wordCount;
+        parts << (hit ? QStringLiteral("<em>") + str + QStringLiteral("</em>") : str);
+    }
+    return parts.join(u' ');
+}
+
+QList<BookSearchIndex::Hit> BookSearchIndex::search(const QString &token, const QString &query)
+{
+    QList<Hit> hits;
+    const auto book = load(token);
+    if (!book)
+        return hits;
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QStringList terms = fold(query).split(space, Qt::SkipEmptyParts);
+    if (terms.isEmpty())
+        return hits;
+    for (int p = 0; p < book->pages.size(); ++p) {
+        const PageWords &page = book->pages.at(p);
+        for (int i = 0; i + terms.size() <= page.folded.size(); ++i) {
+            bool match = true;
+            for (int t = 0; t < terms.size() && match; ++t)
+                match = page.folded.at(i + t).contains(terms.at(t));
+            if (!match)
+                continue;
+            hits.append({p, page.words.at(i), preview(page, i, int(terms.size()), query.trimmed())});
+        }
+    }
+    return hits;
+}
+
+} // namespace pagora::store

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+namespace pagora::store {
+
+// A fault for the answers to the paths that match a pattern.
+struct FaultRule
+{
+    enum class Kind { Status, Cut, Slow };
+    Kind kind = Kind::Status;
+    QRegularExpression pattern;
+    int status = 503;     // Status: the forced status
+    int delayMs = 200;    // Slow: pause between two pieces of the body
+    int chunkBytes = 256; // Slow: bytes per piece
+    int remaining = -1;   // how many answers it still affects; -1: all
+
+    QJsonObject toJson() const;
+};
+
+// Fault modes for tests: added latency, a forced status, a connection cut in the middle of a
+// body and a slow body. Shared by the server threads.
+class FaultInjector
+{
+public:
+    void setLatency(int ms);
+    int latency() const;
+
+    // "status:503:REGEX", "cut:REGEX", "slow:MS:REGEX" (the pattern is searched in the path).
+    bool addSpec(const QString &spec, QString *error);
+    // {"kind": "status"|"cut"|"slow"|"latency", "pattern", "status", "ms", "chunk", "times"}
+    bool addJson(const QJsonObject &object, QString *error);
+    void clear();
+    QJsonObject toJson() const;
+
+    // The first rule whose pattern matches the path; counts one use of it.
+    std::optional<FaultRule> take(const QString &path);
+
+private:
+    bool add(FaultRule rule, const QString &pattern, QString *error);
+
+    mutable std::mutex m_mutex;
+    int m_latencyMs = 0;
+    QList<FaultRule> m_rules;
+};
+
+} // namespace pagora::store

@@ -1,0 +1,5 @@
+#include "lib/StoreLog.h"
+
+namespace pagora::store {
+Q_LOGGING_CATEGORY(lcStore, "pagora.store")
+} // namespace pagora::store

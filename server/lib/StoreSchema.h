@@ -1,0 +1,15 @@
+#pragma once
+
+namespace pagora::store {
+
+class Database;
+
+// The tables of the service. Created once, when the database is new.
+class StoreSchema
+{
+public:
+    static bool create(Database &db);
+    static constexpr int version = 1;
+};
+
+} // namespace pagora::store

@@ -1,0 +1,302 @@
+#include "lib/StoreServer.h"
+
+#include "lib/Accounts.h"
+#include "lib/AdminRoutes.h"
+#include "lib/AnnotationRoutes.h"
+#include "lib/AuthRoutes.h"
+#include "lib/BasketRoutes.h"
+#include "lib/BookSearchIndex.h"
+#include "lib/Catalogue.h"
+#include "lib/Database.h"
+#include "lib/FaultInjector.h"
+#include "lib/HttpReply.h"
+#include "lib/PaymentRoutes.h"
+#include "lib/ProfileRoutes.h"
+#include "lib/ReaderRoutes.h"
+#include "lib/Router.h"
+#include "lib/Seeder.h"
+#include "lib/StoreContext.h"
+#include "lib/StoreLog.h"
+#include "lib/StoreRoutes.h"
+#include "lib/WebRoutes.h"
+
+#ifdef PAGORA_HAVE_STOREGEN
+#include "generator/CatalogueGenerator.h"
+#endif
+
+#include <httplib.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace pagora::store {
+
+namespace {
+std::mutex consoleMutex;
+constexpr size_t maxBodyBytes = 8 * 1024 * 1024;
+} // namespace
+
+StoreServer::StoreServer(StoreOptions options)
+    : m_options(std::move(options))
+{
+}
+
+StoreServer::~StoreServer()
+{
+    stop();
+}
+
+void StoreServer::console(const QString &line)
+{
+    std::lock_guard lock(consoleMutex);
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+StoreContext &StoreServer::context()
+{
+    return *m_context;
+}
+
+QString StoreServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString StoreServer::baseFor(const httplib::Request &req) const
+{
+    // Answer with the address the client used (127.0.0.1 or localhost), when it is a plain one.
+    static const QRegularExpression hostPattern(QStringLiteral("^[A-Za-z0-9.-]+(:\\d{1,5})?$|^\\[[0-9a-fA-F:]+\\](:\\d{1,5})?$"));
+    const QString host = QString::fromStdString(req.get_header_value("Host"));
+    if (!host.isEmpty() && host.size() < 100 && hostPattern.match(host).hasMatch())
+        return QStringLiteral("http://") + host;
+    return baseUrl();
+}
+
+bool StoreServer::prepare(QString *error)
+{
+    QDir data(m_options.dataDir);
+    if (!data.mkpath(QStringLiteral("."))) {
+        *error = QStringLiteral("cannot create %1").arg(m_options.dataDir);
+        return false;
+    }
+    const bool ownCatalogue = m_options.catalogueDir.isEmpty();
+    const QString catalogueDir = ownCatalogue ? data.filePath(QStringLiteral("catalogue")) : m_options.catalogueDir;
+    const QString dbPath = data.filePath(databaseFileName());
+    m_avatarDir = data.filePath(QStringLiteral("avatars"));
+    if (m_options.rebuild) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(dbPath + suffix);
+        QDir(m_avatarDir).removeRecursively();
+        if (ownCatalogue)
+            QDir(catalogueDir).removeRecursively();
+    }
+    // A missing catalogue is generated, also into a --catalogue-dir (the tests' shared cache).
+    if (!QFileInfo::exists(QDir(catalogueDir).filePath(QStringLiteral("catalogue.json")))) {
+#ifdef PAGORA_HAVE_STOREGEN
+        console(QStringLiteral("generating the %1 demo catalogue in %2 ...")
+                    .arg(m_options.small ? QStringLiteral("small") : QStringLiteral("full"), catalogueDir));
+        QString genError;
+        if (!pagora::storegen::generateCatalogue(catalogueDir, m_options.small, &genError)) {
+            *error = QStringLiteral("catalogue generation failed: %1").arg(genError);
+            return false;
+        }
+#else
+        *error = QStringLiteral("no catalogue in %1 and this build has no generator; use --catalogue-dir")
+                     .arg(catalogueDir);
+        return false;
+#endif
+    }
+    m_catalogue = std::make_unique<Catalogue>();
+    if (!m_catalogue->load(catalogueDir, error))
+        return false;
+
+    m_db = std::make_unique<Database>();
+    if (!m_db->open(dbPath, error))
+        return false;
+    const bool seeded = m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'meta'")).toInt() > 0
+                        && m_db->scalar(QStringLiteral("SELECT value FROM meta WHERE key = 'seeded'")).isValid();
+    const bool sameCatalogue =
+        seeded && m_db->scalar(QStringLiteral("SELECT value FROM meta WHERE key = 'catalogue'")).toInt()
+                      == m_catalogue->version();
+    if (seeded && !sameCatalogue) {
+        // The books changed under the database: start it afresh rather than serve a mix.
+        console(QStringLiteral("catalogue changed; rebuilding the database"));
+        m_db->close();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(dbPath + suffix);
+        if (!m_db->open(dbPath, error))
+            return false;
+    }
+    if (!seeded || !sameCatalogue) {
+        if (!Seeder::seed(*m_db, *m_catalogue, m_options.demoPassword)) {
+            *error = QStringLiteral("seeding the database failed");
+            return false;
+        }
+    }
+
+    m_faults = std::make_unique<FaultInjector>();
+    m_faults->setLatency(m_options.latencyMs);
+    for (const QString &spec : std::as_const(m_options.faults)) {
+        if (!m_faults->addSpec(spec, error))
+            return false;
+    }
+    auto out = [this](const QString &line) { console(line); };
+    m_accounts = std::make_unique<Accounts>(*m_db, m_options.demoCode, m_options.showCodes, out);
+    m_context = std::make_unique<StoreContext>(*m_db, *m_catalogue, *m_accounts, *m_faults, out);
+    m_context->setVersionState(m_options.versionState);
+    m_searchIndex = std::make_unique<BookSearchIndex>(*m_catalogue);
+    installRoutes();
+    return true;
+}
+
+void StoreServer::installRoutes()
+{
+    m_router = std::make_unique<Router>();
+    m_router->setUserResolver([this](const QString &token) { return m_accounts->userForToken(token); });
+    AuthRoutes::install(*m_router, *m_context);
+    ProfileRoutes::install(*m_router, *m_context, m_avatarDir);
+    ReaderRoutes::install(*m_router, *m_context, *m_searchIndex);
+    AnnotationRoutes::install(*m_router, *m_context);
+    StoreRoutes::install(*m_router, *m_context);
+    BasketRoutes::install(*m_router, *m_context);
+    PaymentRoutes::install(*m_router, *m_context);
+    WebRoutes::install(*m_router, *m_context);
+    AdminRoutes::install(*m_router, *m_context);
+}
+
+void StoreServer::handle(const httplib::Request &req, httplib::Response &res)
+{
+    const QString path = Router::normalisedPath(req.path);
+    const bool admin = path.startsWith(AdminRoutes::prefix());
+    std::optional<FaultRule> fault;
+    if (!admin) {
+        if (const int latency = m_faults->latency(); latency > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+        fault = m_faults->take(path);
+    }
+    if (fault && fault->kind == FaultRule::Kind::Status) {
+        if (fault->status == 422)
+            HttpReply::unprocessable(res, QStringLiteral("خطای آزمایشی"));
+        else
+            HttpReply::message(res, fault->status, QStringLiteral("injected fault"));
+    } else {
+        Exchange ex{req, res, {}, baseFor(req)};
+        m_router->dispatch(ex);
+    }
+    if (fault && fault->kind != FaultRule::Kind::Status) {
+        auto body = std::make_shared<std::string>(std::move(res.body));
+        res.body.clear();
+        std::string type = res.get_header_value("Content-Type");
+        if (type.empty())
+            type = "application/octet-stream";
+        if (fault->kind == FaultRule::Kind::Cut) {
+            // Announce the whole length, send half of it, then drop the connection.
+            const size_t half = body->size() / 2;
+            res.set_content_provider(body->size(), type, [body, half](size_t offset, size_t, httplib::DataSink &sink) {
+                if (offset >= half)
+                    return false;
+                sink.write(body->data() + offset, half - offset);
+                return true;
+            });
+        } else {
+            const size_t chunk = size_t(fault->chunkBytes);
+            const int delay = fault->delayMs;
+            res.set_content_provider(body->size(), type,
+                                     [body, chunk, delay](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         const size_t n = std::min({chunk, length, body->size() - offset});
+                                         if (offset > 0)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                                         sink.write(body->data() + offset, n);
+                                         return true;
+                                     });
+        }
+    }
+    if (!m_options.quiet)
+        console(QStringLiteral("%1 %2 -> %3").arg(QString::fromStdString(req.method), path).arg(res.status));
+}
+
+bool StoreServer::bind(QString *error)
+{
+    if (!m_router) {
+        *error = QStringLiteral("prepare() was not run");
+        return false;
+    }
+    m_http = std::make_unique<httplib::Server>();
+    m_http->set_payload_max_length(maxBodyBytes);
+    m_http->set_keep_alive_max_count(1000);
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    const std::string any = ".*";
+    m_http->Get(any, handler);
+    m_http->Post(any, handler);
+    m_http->Put(any, handler);
+    m_http->Delete(any, handler);
+    m_http->Patch(any, handler);
+    m_http->Options(any, handler);
+    m_http->set_exception_handler([this](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        HttpReply::message(res, 500, QStringLiteral("internal error"));
+        console(QStringLiteral("internal error while answering"));
+    });
+    m_http->set_error_handler([](const httplib::Request &, httplib::Response &res) {
+        // Errors found by the HTTP layer itself (413, 400 ...) still get a short JSON body.
+        if (res.body.empty())
+            HttpReply::message(res, res.status, QStringLiteral("request rejected"));
+    });
+    if (m_options.port == 0) {
+        m_port = m_http->bind_to_any_port("127.0.0.1");
+    } else {
+        m_port = m_http->bind_to_port("127.0.0.1", m_options.port) ? m_options.port : -1;
+    }
+    if (m_port <= 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
+        return false;
+    }
+    if (!m_options.portFile.isEmpty()) {
+        QSaveFile f(m_options.portFile);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(m_port) + '\n') < 0 || !f.commit()) {
+            *error = QStringLiteral("cannot write %1").arg(m_options.portFile);
+            return false;
+        }
+    }
+    console(QStringLiteral("pagora-store listening on %1").arg(baseUrl()));
+    return true;
+}
+
+bool StoreServer::start(QString *error)
+{
+    if (!bind(error))
+        return false;
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    for (int i = 0; i < 5000 && !m_http->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!m_http->is_running()) {
+        *error = QStringLiteral("the HTTP server did not start");
+        return false;
+    }
+    return true;
+}
+
+bool StoreServer::run(QString *error)
+{
+    if (!bind(error))
+        return false;
+    return m_http->listen_after_bind();
+}
+
+void StoreServer::stop()
+{
+    if (m_http)
+        m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+} // namespace pagora::store

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace pagora::test {
+
+// A pagora-store process for tests: $PAGORA_STORE_BIN on a free loopback port, a fresh data
+// folder, the small demo catalogue (generated once and cached under the system temp folder),
+// a fixed one-time code. Stops with the object.
+class StoreProcess : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StoreProcess(QObject *parent = nullptr);
+    ~StoreProcess() override;
+
+    // Starts and waits until the service listens. extraArgs go to pagora-store as they are
+    // (e.g. {"--latency", "200"}). catalogueDir: serve that folder instead of the cached demo one.
+    bool start(const QStringList &extraArgs = {}, const QString &catalogueDir = QString());
+    void stop();
+    bool isRunning() const;
+    QString errorString() const { return m_error; }
+
+    QString baseUrl() const; // "http://127.0.0.1:PORT", no trailing slash
+    int port() const { return m_port; }
+    QString dataDir() const;
+
+    static QString demoPhone() { return QStringLiteral("09120000000"); }
+    static QString demoPhoneNormalised() { return QStringLiteral("989120000000"); }
+    static QString demoPassword() { return QStringLiteral("pagora-demo"); }
+    static QString demoCode() { return QStringLiteral("123456"); }
+    static QString validCoupon() { return QStringLiteral("PAGORA20"); }
+    static QString expiredCoupon() { return QStringLiteral("OLD10"); }
+    static QString freeCoupon() { return QStringLiteral("FREE100"); }
+    // Where the small demo catalogue is cached between test runs.
+    static QString cachedCatalogueDir();
+
+    // Fault modes through the loopback admin endpoint. pattern: a regular expression searched in
+    // the request path; times: how many answers it affects (-1: until cleared).
+    bool setLatency(int ms);
+    bool forceStatus(const QString &pattern, int status, int times = -1);
+    bool cutBody(const QString &pattern, int times = -1);
+    bool slowBody(const QString &pattern, int delayMs, int chunkBytes = 256, int times = -1);
+    bool clearFaults();
+    // "up to date", "not required" or "required".
+    bool setVersionState(const QString &state);
+
+    // Signs the demo account in; the access token, or the empty text on failure.
+    QString signInDemo();
+
+    static constexpr int catalogueCacheVersion = 1;
+
+private:
+    bool admin(const QByteArray &method, const QString &path, const QByteArray &json);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};
+
+} // namespace pagora::test
