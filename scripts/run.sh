@@ -18,4 +18,6 @@ for _ in $(seq 1 600); do
 done
 PORT=$(cat "$PORT_FILE")
 echo "pagora-store listens on http://127.0.0.1:$PORT"
+# "pagora:" links (the payment return) reach this client through its desktop entry.
+scripts/install-desktop-entry.sh "$BUILD_DIR/src/app/pagora" --service-url "http://127.0.0.1:$PORT" || true
 "$BUILD_DIR/src/app/pagora" --service-url "http://127.0.0.1:$PORT" "$@"

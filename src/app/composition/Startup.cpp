@@ -1,7 +1,22 @@
 #include "app/composition/Startup.h"
 
+#include "app/composition/AppPages.h"
+#include "net/HttpTransport.h"
+#include "shell/AnimationCache.h"
+#include "shell/AppLinks.h"
+#include "shell/ClientConfig.h"
+#include "shell/Navigator.h"
+#include "shell/SingleInstance.h"
+#include "shell/Translate.h"
+#include "storage/SettingsStore.h"
+
+#include <QDir>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -9,16 +24,156 @@ Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
 Q_IMPORT_QML_PLUGIN(Pagora_AppPlugin)
 
+Q_LOGGING_CATEGORY(lcStartup, "pagora.startup")
+
 namespace pagora::app {
+
+namespace {
+
+void printLine(const QString &line)
+{
+    QTextStream(stdout) << line << Qt::endl;
+}
+
+// Time a route's controllers outlive it, so the screen sliding out never loses them.
+constexpr int kRouteReleaseDelayMs = 600;
+
+} // namespace
+
+Startup::Startup(QGuiApplication &app)
+    : m_app(app)
+{
+}
+
+Startup::~Startup()
+{
+    if (m_engine)
+        m_engine.reset();
+}
 
 int runApplication(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Pagora/App/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
+    Startup startup(app);
+    const int exitCode = startup.start(app.arguments(), QProcessEnvironment::systemEnvironment());
+    if (exitCode >= 0)
+        return exitCode;
     return app.exec();
+}
+
+void Startup::setUpApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Pagora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Pagora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAGORA_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pagora Academy"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pagora"));
+    // The client is Persian only: fa/FA, laid out right to left.
+    QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+bool Startup::openSettings()
+{
+    const shell::ClientConfig &config = shell::ClientConfig::current();
+    // Settings live in the config folder, unless the data folder was chosen explicitly (tests,
+    // portable use), which then holds everything.
+    const bool dataDirChosen = config.sourceOf(QStringLiteral("dataDir")) != shell::ClientConfig::Source::Default;
+    const QString folder = dataDirChosen || config.configDir().isEmpty() ? config.dataDir() : config.configDir();
+    return storage::SettingsStore::instance()->open(folder);
+}
+
+void Startup::initDependency()
+{
+    shell::AnimationCache::instance()->preload(shell::AnimationCache::startupAssets());
+
+    shell::Navigator *navigator = shell::Navigator::instance();
+    navigator->setRoutes(AppPages::pages());
+    navigator->setReleaseDelayMs(kRouteReleaseDelayMs);
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Our QML modules are compiled in under this prefix (not a default import path in Qt 6.4).
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pagora/App/Main.qml")));
+    const QList<QObject *> roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window)
+        return;
+    m_window->resize(680, 900);
+    m_window->setMinimumSize(QSize(300, 500));
+    m_window->setMaximumSize(QSize(2000, 1600));
+    m_window->setTitle(QStringLiteral("Pagora Reader"));
+    QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
+        if (m_firstFrameMs >= 0)
+            return;
+        m_firstFrameMs = m_clock.elapsed();
+        qCInfo(lcStartup) << "first frame after" << m_firstFrameMs << "ms";
+    });
+    m_window->show();
+    m_window->requestActivate();
+}
+
+void Startup::injector()
+{
+    // Record store and its codecs, then the controllers that live for the whole run.
+}
+
+void Startup::initServices()
+{
+    printLine(QStringLiteral("starting services ..."));
+    injector();
+    printLine(QStringLiteral("All services started..."));
+}
+
+int Startup::start(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    m_clock.start();
+    setUpApplication();
+
+    shell::ClientConfig config;
+    QString error;
+    if (!config.resolve(arguments, environment, &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+    }
+    if (config.helpRequested()) {
+        printLine(shell::ClientConfig::helpText());
+        return 0;
+    }
+    shell::ClientConfig::setCurrent(config);
+
+    // One client per user and data folder: a second start hands its link over and leaves.
+    m_instance = std::make_unique<shell::SingleInstance>(config.dataDir());
+    if (m_instance->forwardToRunning(config.appLink())) {
+        printLine(QStringLiteral("Pagora is already running; the link was handed over."));
+        return 0;
+    }
+    m_instance->listen();
+
+    if (!openSettings())
+        qCWarning(lcStartup) << "settings are kept in memory only this run";
+    net::HttpTransport::instance(); // one shared client, at most 5 requests per host
+    shell::Translate::instance()->load(QStringLiteral("fa"));
+
+    initDependency();
+    if (!m_window) {
+        QTextStream(stderr) << "pagora: the main window could not be created" << Qt::endl;
+        return 1;
+    }
+    initServices();
+
+    m_links = std::make_unique<shell::AppLinks>();
+    m_links->setPaymentStatusScreen(AppPages::paymentStatusScreen(), &AppPages::paymentStatusBinding);
+    QObject::connect(m_instance.get(), &shell::SingleInstance::activationRequested, m_window, [this] {
+        m_window->show();
+        m_window->raise();
+        m_window->requestActivate();
+    });
+    m_links->initDeepLinks(config.appLink(), m_instance.get());
+
+    shell::Navigator::instance()->pushNamed(QStringLiteral("/"));
+    return -1;
 }
 
 } // namespace pagora::app

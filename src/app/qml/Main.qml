@@ -1,9 +1,69 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pagora.Shell
+import Pagora.Ui
 
 ApplicationWindow {
+    id: window
+    objectName: "mainWindow"
+
     width: 680
     height: 900
-    visible: true
+    minimumWidth: 300
+    minimumHeight: 500
+    maximumWidth: 2000
+    maximumHeight: 1600
     title: "Pagora Reader"
+    // Shown by the start-up sequence once it is set up.
+    visible: false
+
+    // The long-lived settings controller (set by the start-up sequence) decides the theme; until
+    // it exists the light one holds.
+    property QtObject settings: null
+    readonly property bool dark: settings !== null && settings.isDark === true
+
+    Binding {
+        target: PgColors
+        property: "isDark"
+        value: window.dark
+        when: PgColors.isDark !== undefined
+    }
+
+    // The two colour schemes on Material: primary #FF7C09 in both, background and text from the
+    // scheme's background and on-background.
+    Material.theme: dark ? Material.Dark : Material.Light
+    Material.primary: "#FF7C09"
+    Material.accent: "#FF7C09"
+    Material.background: dark ? "#FF1D1B1E" : "#FFFCFCFC"
+    Material.foreground: dark ? "#FFE8E1E6" : "#FF1D1B1E"
+    color: Material.background
+
+    font.family: "IranSansNum"
+
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    NavigatorStack {
+        id: rootStack
+        objectName: "rootStack"
+        anchors.fill: parent
+        navigator: Routing.root
+        focus: true
+    }
+
+    // Back with the keyboard, as a browser would.
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: Routing.pop()
+    }
+
+    // The transient message, drawn by the shared UI over every screen.
+    Loader {
+        id: toastLoader
+        objectName: "toastLoader"
+        anchors.fill: parent
+        z: 1000
+        source: "qrc:/qt/qml/Pagora/Ui/Toast.qml"
+    }
 }

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Pagora.Shell
+
+// The on-screen mirror of a Navigator: every change of the navigator's stack is replayed here,
+// so C++ stays the one place that decides where the user is.
+StackView {
+    id: stack
+
+    // The navigator to mirror; the application's one unless a screen hosts its own.
+    property Navigator navigator: Routing.root
+
+    function rebuild() {
+        stack.clear(StackView.Immediate)
+        const routes = navigator ? navigator.routes() : []
+        for (let i = 0; i < routes.length; ++i)
+            stack.push(routes[i].screen, {}, StackView.Immediate)
+    }
+
+    function sync(keep, pushed) {
+        const hasPush = pushed !== undefined && pushed.screen !== undefined
+        if (hasPush && keep > 0 && keep === stack.depth - 1) {
+            stack.replace(stack.currentItem, pushed.screen, {})
+        } else if (hasPush && keep === 0 && stack.depth > 0) {
+            stack.replace(null, pushed.screen, {})
+        } else {
+            if (keep < stack.depth) {
+                if (keep === 0)
+                    stack.clear()
+                else
+                    stack.pop(stack.get(keep - 1))
+            }
+            if (hasPush)
+                stack.push(pushed.screen, {})
+        }
+        // A screen that failed to load leaves the two stacks apart: start over from the navigator.
+        if (navigator && stack.depth !== navigator.depth)
+            rebuild()
+    }
+
+    Component.onCompleted: rebuild()
+
+    Connections {
+        target: stack.navigator
+        function onStackChanged(keep, pushed) { stack.sync(keep, pushed) }
+    }
+}
