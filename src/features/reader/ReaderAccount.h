@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace pagora::reader {
+
+// The reader's view of the shared account record: the library list, the open book's position,
+// the preview entry and the connection flag. The shell's AccountController feeds it; tests set
+// it directly. Library entries are kept in their JSON form (a LibraryBookModel's toJson).
+class ReaderAccount : public QObject
+{
+    Q_OBJECT
+public:
+    static ReaderAccount *instance();
+
+    QList<QJsonObject> library() const { return m_library; }
+    void setLibrary(const QList<QJsonObject> &library) { m_library = library; }
+    QJsonObject libraryEntry(int index) const;
+    // First entry whose book token is the given one; -1 when none.
+    int indexOfBook(const QString &bookToken) const;
+
+    int currentBookIndex() const { return m_currentBookIndex; }
+    void setCurrentBookIndex(int index) { m_currentBookIndex = index; }
+
+    QJsonObject previewBook() const { return m_previewBook; }
+    void setPreviewBook(const QJsonObject &entry) { m_previewBook = entry; }
+    bool previewFlag() const { return m_previewFlag; }
+    void setPreviewFlag(bool flag) { m_previewFlag = flag; }
+
+    bool isConnected() const { return m_connected ? m_connected() : m_isConnected; }
+    void setConnected(bool connected) { m_isConnected = connected; }
+    // Lets the shell's connection state answer instead of the stored flag.
+    void setConnectionSource(std::function<bool()> source) { m_connected = std::move(source); }
+
+    // Helpers over the entry's free-form `book`.
+    static QString bookToken(const QJsonObject &entry);
+    static int pagesCount(const QJsonObject &entry);
+    static QString ebookVersion(const QJsonObject &entry);
+
+    void reset();
+
+private:
+    QList<QJsonObject> m_library;
+    int m_currentBookIndex = 0;
+    QJsonObject m_previewBook;
+    bool m_previewFlag = false;
+    bool m_isConnected = true;
+    std::function<bool()> m_connected;
+};
+
+} // namespace pagora::reader

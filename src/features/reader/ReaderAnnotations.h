@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/annotation/AnnotationLine.h"
+
+#include <QMap>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace pagora::reader {
+
+class ReaderController;
+
+// A book's highlights, underlines, notes and bookmarks: loaded from the local copy or the service,
+// kept per page, drawn over the laid-out lines, and changed locally first, then on the service.
+// Annotations are held in their JSON form (the keys of AnnotaionModel).
+class ReaderAnnotations : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList allAnnotations READ allAnnotations NOTIFY allAnnotationsChanged)
+    Q_PROPERTY(bool updatingAnnotation READ updatingAnnotation NOTIFY updatingAnnotationChanged)
+    Q_PROPERTY(bool showUpdatedButtons READ showUpdatedButtons NOTIFY showUpdatedButtonsChanged)
+    Q_PROPERTY(bool annotationDataIsNew READ annotationDataIsNew NOTIFY annotationDataIsNewChanged)
+    Q_PROPERTY(QVariantMap annotationBoxData READ annotationBoxData WRITE setAnnotationBoxData NOTIFY annotationBoxDataChanged)
+    Q_PROPERTY(QVariantMap annotationBoxDataText READ annotationBoxDataText WRITE setAnnotationBoxDataText NOTIFY annotationBoxDataTextChanged)
+    Q_PROPERTY(QString annotationBoxText READ annotationBoxText NOTIFY annotationBoxTextChanged)
+    Q_PROPERTY(QString justText READ justText NOTIFY justTextChanged)
+    Q_PROPERTY(bool annotationBoxExpanded READ annotationBoxExpanded NOTIFY annotationBoxExpandedChanged)
+
+public:
+    explicit ReaderAnnotations(ReaderController *reader);
+
+    QVariantList allAnnotations() const { return m_allAnnotations; }
+    QMap<int, QVariantList> pagedAnnotations() const { return m_pagedAnnotations; }
+    bool updatingAnnotation() const { return m_updatingAnnotation; }
+    bool showUpdatedButtons() const { return m_showUpdatedButtons; }
+    bool annotationDataIsNew() const { return m_annotationDataIsNew; }
+    QVariantMap annotationBoxData() const { return m_annotationBoxData; }
+    void setAnnotationBoxData(const QVariantMap &data);
+    QVariantMap annotationBoxDataText() const { return m_annotationBoxDataText; }
+    void setAnnotationBoxDataText(const QVariantMap &data);
+    QString annotationBoxText() const { return m_annotationBoxText; }
+    QString justText() const { return m_justText; }
+    bool annotationBoxExpanded() const { return m_annotationBoxExpanded; }
+    // Service requests in flight (tests wait on this).
+    int pendingRequests() const { return m_pendingRequests; }
+    // Local copy writes in flight.
+    int pendingWrites() const { return m_pendingWrites; }
+
+    void getBookAllAnnotations();
+    void createPagedAnnotations(const QVariantList &list);
+    void createAnnotationsDataForPage(int page);
+    std::optional<QVariantMap> createLineForAnn(const QVariantMap &annotation, int page) const;
+
+    // Builds annotationBoxData from a finished selection (start and end word maps).
+    Q_INVOKABLE void highlight(const QVariantMap &startWord, const QVariantMap &endWord);
+    Q_INVOKABLE void addAnnotation();
+    Q_INVOKABLE void updateAnnotation();
+    // done(true) when the service confirmed (or in a preview).
+    void removeAnnotation(std::function<void(bool)> done = {});
+    Q_INVOKABLE void removeAnnotationFromBox() { removeAnnotation(); }
+    Q_INVOKABLE void AnnotationTexts();
+    Q_INVOKABLE void addAnnotationTexts();
+    Q_INVOKABLE void updateAnnotationTexts();
+    Q_INVOKABLE void updateAnnotationText(const QString &text);
+    Q_INVOKABLE void updateAnnotationJustText(const QString &text);
+    Q_INVOKABLE void openAnnotationTextBoxToggle();
+
+    // Writes the local copy "allAnnotations-" + token.
+    void setBookAnnotationsMap();
+
+    static QString colorText(quint32 argb);
+
+signals:
+    void allAnnotationsChanged();
+    void updatingAnnotationChanged();
+    void showUpdatedButtonsChanged();
+    void annotationDataIsNewChanged();
+    void annotationBoxDataChanged();
+    void annotationBoxDataTextChanged();
+    void annotationBoxTextChanged();
+    void justTextChanged();
+    void annotationBoxExpandedChanged();
+    void annotationsLoaded();
+    void requestsSettled();
+
+private:
+    void setUpdating(bool updating);
+    void setDataIsNew(bool isNew);
+    void requestAddAnnotation(const QString &temporaryToken, bool notBookmark, QVariantMap data);
+    QString newTemporaryToken() const;
+    QList<core::AnnotationLine> linesOf(int page) const;
+    bool replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes);
+    bool replaceInPage(int page, const QString &token, const QVariantMap &data, bool keepTimes);
+    void removeEverywhere(int page, const QString &token);
+    void requestStarted();
+    void requestFinished();
+
+    ReaderController *m_reader;
+    QVariantList m_allAnnotations;
+    QMap<int, QVariantList> m_pagedAnnotations;
+    bool m_updatingAnnotation = false;
+    bool m_showUpdatedButtons = false;
+    bool m_annotationDataIsNew = false;
+    QVariantMap m_annotationBoxData;
+    QVariantMap m_annotationBoxDataText;
+    QString m_annotationBoxText;
+    QString m_justText;
+    bool m_annotationBoxExpanded = false;
+    int m_pendingRequests = 0;
+    int m_pendingWrites = 0;
+};
+
+} // namespace pagora::reader

@@ -1,0 +1,5 @@
+#include "features/reader/ReaderLog.h"
+
+namespace pagora::reader {
+Q_LOGGING_CATEGORY(lcReader, "pagora.reader")
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace pagora::reader {
+Q_DECLARE_LOGGING_CATEGORY(lcReader)
+}

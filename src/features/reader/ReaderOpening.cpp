@@ -1,0 +1,533 @@
+#include "features/reader/ReaderOpening.h"
+
+#include "features/reader/AccountsRepo.h"
+#include "features/reader/PaperController.h"
+#include "features/reader/ReaderAccount.h"
+#include "features/reader/ReaderAnnotations.h"
+#include "features/reader/ReaderController.h"
+#include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderLog.h"
+#include "features/reader/ReaderSelection.h"
+#include "features/reader/ReaderStore.h"
+#include "features/reader/ReaderView.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/Timers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace pagora::reader {
+
+namespace {
+const QString kDone = QStringLiteral("done");
+const QString kInitial = QStringLiteral("initial");
+
+QString pageTag(int page)
+{
+    return QStringLiteral("page-") + QString::number(page);
+}
+
+shell::Timers *timers()
+{
+    return shell::Timers::instance();
+}
+} // namespace
+
+ReaderOpening::ReaderOpening(ReaderController *reader) : QObject(reader), m_reader(reader)
+{
+    m_openedAtMs = timers()->nowMs();
+}
+
+void ReaderOpening::setState(const QString &state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void ReaderOpening::setCurrent(int page)
+{
+    m_pageIndex = page;
+    m_currentPage = page;
+    emit currentPageChanged();
+}
+
+QVariantList ReaderOpening::toc() const
+{
+    QVariantList list;
+    if (!m_currentEbook || !m_currentEbook->toc)
+        return list;
+    for (const records::TocModel &entry : *m_currentEbook->toc)
+        list.append(entry.toMap());
+    return list;
+}
+
+records::EbookPageModelPtr ReaderOpening::pageModel(int page) const
+{
+    if (!m_currentEbook || page < 0)
+        return nullptr;
+    const auto &pages = m_currentEbook->pages;
+    if (page < pages.size() && pages.at(page) && pages.at(page)->index.value_or(page) == page)
+        return pages.at(page);
+    for (const auto &model : pages) {
+        if (model && model->index.value_or(-1) == page)
+            return model;
+    }
+    return nullptr;
+}
+
+QString ReaderOpening::imageLocation(int page) const
+{
+    const records::EbookPageModelPtr model = pageModel(page);
+    if (!model || !model->image)
+        return {};
+    const records::EbookImageModel &image = *model->image;
+    if (m_isPreview)
+        return image.jpeg().value_or(QString());
+    if (m_imageKind == QLatin1String("webpSec") && image.webpSec())
+        return *image.webpSec();
+    return image.webp().value_or(QString());
+}
+
+void ReaderOpening::onReady(const QVariantMap &arguments)
+{
+    m_isPreview = arguments.value(QStringLiteral("isPreview")).toBool();
+    const QVariant bookArg = arguments.value(QStringLiteral("book"));
+    QJsonObject entry = bookArg.metaType() == QMetaType::fromType<QJsonObject>()
+        ? bookArg.value<QJsonObject>()
+        : QJsonObject::fromVariantMap(bookArg.toMap());
+    if (m_isPreview) {
+        m_pagesCount = 20;
+        emit openedChanged();
+        makePreviewReady(entry);
+        return;
+    }
+    const QString tokenArg = arguments.value(QStringLiteral("bookToken")).toString();
+    ReaderAccount *account = m_reader->account();
+    if (!tokenArg.isEmpty()) {
+        const int at = account->indexOfBook(tokenArg);
+        if (at >= 0)
+            entry = account->libraryEntry(at);
+    }
+    m_pagesCount = std::max(1, ReaderAccount::pagesCount(entry));
+    m_bookToken = ReaderAccount::bookToken(entry);
+    emit openedChanged();
+    timers()->singleShot(100, this, [this, entry] {
+        const int position = m_reader->account()->indexOfBook(m_bookToken);
+        makeBookReady(position, entry, [] {});
+    });
+}
+
+void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::function<void()> finish)
+{
+    m_openArgs = {{QStringLiteral("index"), index}, {QStringLiteral("book"), entry.toVariantMap()}};
+    const QString token = m_bookToken;
+    ReaderStore::instance()->ebook(token).then(this, [=, this](records::EbookModelPtr stored) {
+        if (m_closed)
+            return;
+        if (stored) {
+            proceedWithEbook(index, stored, finish);
+            return;
+        }
+        EbooksCommand command;
+        command.bookToken = token;
+        m_reader->ebookUsecase().getEBook(command).then(this, [=, this](const net::Result<records::EbookModelPtr> &result) {
+            if (m_closed)
+                return;
+            if (!result.isOk()) {
+                qCInfo(lcReader) << "e-book fetch failed:" << result.failure().name();
+                emit openFailed(QStringLiteral("خطا در دریافت ایبوک"));
+                return;
+            }
+            const records::EbookModelPtr ebook = result.value();
+            // Stored before anything writes into it, so the worker never reads a changing document.
+            ReaderStore::instance()->putEbook(token, ebook).then(this, [=, this](bool) {
+                if (!m_closed)
+                    proceedWithEbook(index, ebook, finish);
+            });
+        });
+    });
+}
+
+void ReaderOpening::proceedWithEbook(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
+    openBookInBackground(ebook, finish);
+    Q_UNUSED(index);
+}
+
+void ReaderOpening::openBookInBackground(records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    heavyTask(m_openArgs.value(QStringLiteral("index")).toInt(), ebook, finish);
+}
+
+void ReaderOpening::heavyTask(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    openBook(index, ebook, finish);
+}
+
+void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    m_reader->selection()->closeTextToolbar();
+    m_paperControllers.clear();
+    m_firstLayoutDone = false;
+    const QJsonObject entry = QJsonObject::fromVariantMap(m_openArgs.value(QStringLiteral("book")).toMap());
+    m_imageKind = ReaderAccount::ebookVersion(entry).startsWith(QLatin1String("ocr")) ? QStringLiteral("webpSec")
+                                                                                    : QStringLiteral("webp");
+    m_currentEbook = ebook;
+    // A library entry without a page count takes the document's.
+    if (ReaderAccount::pagesCount(entry) <= 0)
+        m_pagesCount = std::max<int>(1, static_cast<int>(ebook->pages_count.value_or(ebook->pages.size())));
+    m_selectedBookIndex = index;
+    emit selectedBookIndexChanged();
+    m_reader->account()->setCurrentBookIndex(index);
+    m_reader->account()->setPreviewFlag(false);
+    emit openedChanged();
+
+    ReaderStore::instance()->lastPage(m_bookToken).then(this, [=, this](std::optional<int> stored) {
+        if (m_closed)
+            return;
+        const int page = std::clamp(stored.value_or(0), 0, std::max(0, m_pagesCount - 1));
+        m_startPage = page;
+        emit startPageChanged();
+        setCurrent(page);
+        m_scrollPage = page;
+        m_reader->view()->fitPage(page);
+        m_reader->view()->setToolbarPage(page);
+        initialControllers();
+        m_reader->getBookAllAnnotations();
+        m_reader->selection()->resetSelectionColor();
+        landOnCurrentPage(m_pageIndex);
+        timers()->singleShot(150, this, [this, finish] {
+            setState(QStringLiteral("success"));
+            m_reader->view()->setSelectedToolbar(QStringLiteral("paging"));
+            if (finish)
+                finish();
+        });
+    });
+}
+
+void ReaderOpening::initialControllers()
+{
+    if (m_registeredPages > 0)
+        return;
+    auto *registry = shell::ServiceRegistry::instance();
+    QPointer<ReaderController> reader(m_reader);
+    for (int i = 0; i < m_pagesCount; ++i) {
+        registry->lazyPut<PaperController>(std::function<PaperController *()>([reader, i] {
+                                               return new PaperController(reader, i);
+                                           }),
+                                           pageTag(i));
+    }
+    m_registeredPages = m_pagesCount;
+}
+
+void ReaderOpening::releaseControllers()
+{
+    auto *registry = shell::ServiceRegistry::instance();
+    for (int i = 0; i < m_registeredPages; ++i)
+        registry->remove<PaperController>(pageTag(i));
+    m_registeredPages = 0;
+    m_paperControllers.clear();
+}
+
+PaperController *ReaderOpening::getPaperController(int page) const
+{
+    if (page < 0 || page >= m_registeredPages)
+        return nullptr;
+    return shell::ServiceRegistry::instance()->find<PaperController>(pageTag(page));
+}
+
+QString ReaderOpening::getSelectedBookToken() const
+{
+    return m_bookToken;
+}
+
+void ReaderOpening::setPageInCache(int page)
+{
+    if (m_isPreview || m_bookToken.isEmpty())
+        return;
+    ReaderStore::instance()->putLastPage(m_bookToken, page);
+}
+
+void ReaderOpening::landOnCurrentPage(int page)
+{
+    PaperController *paper = getPaperController(page);
+    if (!paper)
+        return;
+    m_reader->setBookMark(page);
+    if (paper->imageStatus() == kDone && paper->dataStatus() == kDone) {
+        loadCurrentPage(page, paper);
+        return;
+    }
+    QPointer<PaperController> guard(paper);
+    timers()->singleShot(100, this, [this, page, guard] {
+        if (guard)
+            loadCurrentPage(page, guard);
+    });
+}
+
+void ReaderOpening::loadCurrentPage(int page, PaperController *paper)
+{
+    m_scrollPage = page;
+    if (m_currentPage != page || !paper)
+        return;
+    const QString location = imageLocation(page);
+    const bool needsStart = paper->dataStatus() == kInitial || paper->imageStatus() == kInitial
+        || paper->imageStatus() == QLatin1String("failed");
+    if (needsStart && !location.isEmpty()) {
+        paper->initPage(location, m_currentEbook, m_reader->account()->currentBookIndex(), true, page, m_isPreview);
+    } else if (paper->dataStatus() == kDone && !m_reader->layout()->isLaidOut(page)) {
+        // A page prepared as a neighbour is laid out once it becomes current.
+        m_reader->runHeavyShit(page, pageModel(page), [](records::EbookPageModelPtr) {});
+    }
+    timers()->singleShot(1000, this, [this, page] { handleGetPrevAndNextPapers(page); });
+}
+
+void ReaderOpening::handleGetPrevAndNextPapers(int page)
+{
+    auto prepare = [this](int neighbour) {
+        PaperController *paper = getPaperController(neighbour);
+        const QString location = imageLocation(neighbour);
+        if (!paper || location.isEmpty())
+            return;
+        paper->initPage(location, m_currentEbook, m_selectedBookIndex, false, neighbour, m_isPreview);
+    };
+    if (page < m_pagesCount - 1) {
+        prepare(page + 1);
+        if (page >= 1)
+            prepare(page - 1);
+    } else if (page >= 1) {
+        PaperController *previous = getPaperController(page - 1);
+        if (previous && previous->imageStatus() != QLatin1String("downloading"))
+            prepare(page - 1);
+    }
+}
+
+void ReaderOpening::loadPage(int page, int libraryIndex, bool layOut,
+                             std::function<void(records::EbookPageModelPtr)> done)
+{
+    Q_UNUSED(libraryIndex);
+    if (m_isPreview) {
+        const records::EbookPageModelPtr model = pageModel(page);
+        if (!model) {
+            done(nullptr);
+            return;
+        }
+        m_reader->runHeavyShit(page, model, done);
+        return;
+    }
+    const records::EbookPageModelPtr model = pageModel(page);
+    if (!model || model->elements_v2.isEmpty()) {
+        EbooksCommand command;
+        command.bookToken = m_bookToken;
+        command.pageIndex = page;
+        m_reader->ebookUsecase().getEbookPages(command).then(
+            this, [=, this](const net::Result<records::EbookPageModelPtr> &result) {
+                if (m_closed)
+                    return;
+                if (!result.isOk() || !result.value() || result.value()->elements_v2.isEmpty()) {
+                    done(nullptr);
+                    return;
+                }
+                records::EbookPageModelPtr fetched = result.value();
+                if (!fetched->index)
+                    fetched->index = page;
+                if (m_currentEbook) {
+                    bool replaced = false;
+                    for (auto &slot : m_currentEbook->pages) {
+                        if (slot && slot->index.value_or(-1) == page) {
+                            slot = fetched;
+                            replaced = true;
+                            break;
+                        }
+                    }
+                    if (!replaced)
+                        m_currentEbook->pages.append(fetched);
+                }
+                if (layOut)
+                    m_reader->runHeavyShit(page, fetched, done);
+                else
+                    done(fetched);
+            });
+        return;
+    }
+    if (layOut)
+        m_reader->runHeavyShit(page, model, done);
+    else
+        done(model);
+}
+
+void ReaderOpening::onPageChanged(int page)
+{
+    if (page < 0 || page >= m_pagesCount)
+        return;
+    m_reader->view()->resetZoom();
+    m_reader->view()->setToolbarPage(page);
+    setPageInCache(page);
+    setCurrent(page);
+    m_reader->view()->setPageImageSize(pageModel(page));
+    m_reader->selection()->resetPoints();
+    m_reader->view()->fitPage(page);
+    const QString tool = m_reader->view()->selectedToolbar();
+    static const QStringList keepBox{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
+                                     QStringLiteral("annotations")};
+    if (!keepBox.contains(tool))
+        m_reader->selection()->closeAnnotationBox();
+    landOnCurrentPage(page);
+}
+
+void ReaderOpening::setPageDataInCacheOnlyIf(const QString &bookToken, int page, PaperController *paper)
+{
+    Q_UNUSED(paper);
+    if (m_isPreview || bookToken.isEmpty())
+        return;
+    const int count = m_currentEbook ? static_cast<int>(m_currentEbook->pages_count.value_or(m_pagesCount)) : m_pagesCount;
+    if (page < 0 || page >= count)
+        return;
+    PaperController *controller = getPaperController(page);
+    if (!controller || controller->process() != 100 || controller->imageStatus() != kDone
+        || controller->dataStatus() != kDone)
+        return;
+    QPointer<PaperController> guard(controller);
+    timers()->singleShot(1, this, [guard] {
+        if (guard)
+            guard->markImageReady();
+    });
+    if (m_storedFraction >= 1)
+        return;
+    recordStoredPage(bookToken, page);
+}
+
+void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
+{
+    if (m_pendingStoredToken != bookToken)
+        m_pendingStored.clear();
+    m_pendingStoredToken = bookToken;
+    if (!m_pendingStored.contains(page))
+        m_pendingStored.append(page);
+    if (m_recording)
+        return;
+    m_recording = true;
+    ReaderStore::instance()->downloadInfo(bookToken).then(this, [this, bookToken](std::optional<StoredDownloadInfo> info) {
+        StoredDownloadInfo record = info.value_or(StoredDownloadInfo{{}, m_pagesCount, 0});
+        if (record.pagesCount <= 0)
+            record.pagesCount = m_pagesCount;
+        bool changed = false;
+        for (int page : std::as_const(m_pendingStored)) {
+            if (!record.dones.contains(page)) {
+                record.dones.append(page);
+                changed = true;
+            }
+        }
+        m_pendingStored.clear();
+        record.downloadProgress = std::min(1.0, double(record.dones.size()) / double(record.pagesCount));
+        if (m_storedFraction != record.downloadProgress) {
+            m_storedFraction = record.downloadProgress;
+            emit storedFractionChanged();
+        }
+        auto next = [this, bookToken] {
+            m_recording = false;
+            if (!m_pendingStored.isEmpty() && !m_closed)
+                recordStoredPage(bookToken, m_pendingStored.takeLast());
+        };
+        if (!changed) {
+            next();
+            return;
+        }
+        ReaderStore::instance()->putDownloadInfo(bookToken, record).then(this, [next](bool) { next(); });
+    });
+}
+
+void ReaderOpening::makePreviewReady(const QJsonObject &book)
+{
+    QJsonObject entry = book;
+    // A store book page record becomes a library entry around it.
+    if (!book.contains(QStringLiteral("book"))) {
+        entry = QJsonObject{{QStringLiteral("id"), book.value(QStringLiteral("id"))},
+                            {QStringLiteral("token"), book.value(QStringLiteral("token"))},
+                            {QStringLiteral("created_at"), book.value(QStringLiteral("created_at"))},
+                            {QStringLiteral("updated_at"), book.value(QStringLiteral("updated_at"))},
+                            {QStringLiteral("last_read_page_index"), 0},
+                            {QStringLiteral("expire_at"), QJsonValue::Null},
+                            {QStringLiteral("book"), book}};
+    }
+    m_previewEntry = entry;
+    m_isPreview = true;
+    const QString token = ReaderAccount::bookToken(entry);
+    AccountsRepo::getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
+        if (m_closed)
+            return;
+        if (ebook) {
+            ReaderStore::instance()->putEbook(token, ebook);
+            QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();
+            bookJson.insert(QStringLiteral("e_book"), ebook->toJson());
+            entry.insert(QStringLiteral("book"), bookJson);
+            m_previewEntry = entry;
+            m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
+            m_openArgs.insert(QStringLiteral("book"), entry.toVariantMap());
+            m_reader->account()->setPreviewFlag(true);
+            m_reader->account()->setPreviewBook(entry);
+            m_bookToken = token;
+            emit openedChanged();
+            openPreview(ebook);
+        }
+        setState(QStringLiteral("success"));
+    });
+}
+
+void ReaderOpening::openPreview(records::EbookModelPtr ebook)
+{
+    m_paperControllers.clear();
+    m_firstLayoutDone = false;
+    m_currentEbook = ebook;
+    m_selectedBookIndex = -1;
+    emit selectedBookIndexChanged();
+    m_reader->account()->setCurrentBookIndex(-1);
+    m_startPage = 0;
+    emit startPageChanged();
+    setCurrent(0);
+    m_scrollPage = 0;
+    m_reader->view()->setToolbarPage(0);
+    m_reader->view()->fitPage(0);
+    initialPreview(m_previewEntry);
+    m_reader->getBookAllAnnotations();
+    m_reader->selection()->resetSelectionColor();
+    landOnCurrentPage(0);
+    timers()->singleShot(200, this, [this] { m_reader->view()->setSelectedToolbar(QStringLiteral("paging")); });
+}
+
+void ReaderOpening::initialPreview(const QJsonObject &entry)
+{
+    Q_UNUSED(entry);
+    if (!m_paperControllers.isEmpty() || !m_currentEbook || m_currentEbook->pages.isEmpty())
+        return;
+    auto *registry = shell::ServiceRegistry::instance();
+    // Pages a short preview lacks get no controller.
+    const int count = std::min<int>(m_pagesCount, static_cast<int>(m_currentEbook->pages.size()));
+    for (int i = 0; i < count; ++i) {
+        auto *paper = registry->put(new PaperController(m_reader, i), pageTag(i));
+        const records::EbookPageModelPtr model = pageModel(i);
+        if (model && model->image && model->image->jpeg()) {
+            paper->init(*model->image->jpeg(), m_currentEbook);
+            m_paperControllers.append(paper);
+        }
+    }
+    m_registeredPages = count;
+}
+
+void ReaderOpening::closeDb()
+{
+    if (!m_bookToken.isEmpty())
+        ReaderStore::instance()->close(m_bookToken);
+}
+
+void ReaderOpening::onClose()
+{
+    m_closed = true;
+    closeDb();
+    releaseControllers();
+}
+
+} // namespace pagora::reader

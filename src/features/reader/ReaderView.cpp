@@ -1,0 +1,55 @@
+#include "features/reader/ReaderView.h"
+
+#include "features/reader/ReaderController.h"
+
+namespace pagora::reader {
+
+ReaderView::ReaderView(ReaderController *reader) : QObject(reader), m_reader(reader) {}
+
+void ReaderView::setPageDisplayWidth(double width)
+{
+    if (qFuzzyCompare(m_pageDisplayWidth, width))
+        return;
+    m_pageDisplayWidth = width;
+    emit pageDisplayChanged();
+}
+
+void ReaderView::setPageDisplayHeight(double height)
+{
+    if (qFuzzyCompare(m_pageDisplayHeight, height))
+        return;
+    m_pageDisplayHeight = height;
+    emit pageDisplayChanged();
+}
+
+void ReaderView::setPageImageSize(const records::EbookPageModelPtr &page)
+{
+    m_pageImageWidth = page && page->info ? page->info->width().value_or(0) : 0;
+    m_pageImageHeight = page && page->info ? page->info->height().value_or(0) : 0;
+    emit pageDisplayChanged();
+}
+
+void ReaderView::setSelectedToolbar(const QString &tool)
+{
+    if (m_selectedToolbar == tool)
+        return;
+    m_selectedToolbar = tool;
+    emit selectedToolbarChanged();
+}
+
+void ReaderView::setToolbarPage(int page)
+{
+    if (m_toolbarPage == page)
+        return;
+    m_toolbarPage = page;
+    emit toolbarPageChanged();
+}
+
+void ReaderView::fitPage(int page)
+{
+    Q_UNUSED(page);
+}
+
+void ReaderView::resetZoom() {}
+
+} // namespace pagora::reader
