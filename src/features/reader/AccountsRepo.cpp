@@ -6,7 +6,6 @@
 
 #include <QJsonDocument>
 #include <QUrl>
-#include <QUrlQuery>
 #include <QtConcurrent>
 
 namespace pagora::reader {
@@ -68,9 +67,8 @@ QFuture<QVariant> AccountsRepo::updateAnnotationText(const QString &bookToken, i
 QFuture<std::optional<QJsonObject>> AccountsRepo::elasticSearch(const QString &bookToken, const QString &text)
 {
     QUrl url(address(QStringLiteral("/api/book/search/") + segment(bookToken)));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("q"), QString::fromLatin1(QUrl::toPercentEncoding(text)));
-    url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    // The text is one query value: "&", "=", "+" and spaces are encoded with the rest.
+    url.setQuery(QStringLiteral("q=") + QString::fromLatin1(QUrl::toPercentEncoding(text)), QUrl::StrictMode);
     return net::Api::get(url.toString(QUrl::FullyEncoded))
         .then([](const net::ApiAnswer &answer) -> std::optional<QJsonObject> {
             if (!answer.received || answer.statusCode != 200)

@@ -1,5 +1,10 @@
 #include "features/reader/ReaderAccount.h"
 
+#include "records/LibraryBookModel.h"
+#include "shell/AccountController.h"
+#include "shell/ConnectionController.h"
+#include "shell/ServiceRegistry.h"
+
 namespace pagora::reader {
 
 ReaderAccount *ReaderAccount::instance()
@@ -8,17 +13,119 @@ ReaderAccount *ReaderAccount::instance()
     return &account;
 }
 
+namespace {
+shell::AccountController *shared()
+{
+    return shell::ServiceRegistry::instance()->find<shell::AccountController>();
+}
+
+QJsonObject toEntry(const records::LibraryBookModel &model)
+{
+    return model.toJson();
+}
+
+std::optional<records::LibraryBookModel> fromEntry(const QJsonObject &entry)
+{
+    return records::LibraryBookModel::fromJson(entry);
+}
+} // namespace
+
+QList<QJsonObject> ReaderAccount::library() const
+{
+    if (shell::AccountController *account = shared()) {
+        QList<QJsonObject> list;
+        for (const records::LibraryBookModel &model : account->library())
+            list.append(toEntry(model));
+        return list;
+    }
+    return m_library;
+}
+
+void ReaderAccount::setLibrary(const QList<QJsonObject> &library)
+{
+    if (shell::AccountController *account = shared()) {
+        QList<records::LibraryBookModel> models;
+        for (const QJsonObject &entry : library) {
+            if (auto model = fromEntry(entry))
+                models.append(*model);
+        }
+        account->setLibrary(models);
+        return;
+    }
+    m_library = library;
+}
+
+int ReaderAccount::currentBookIndex() const
+{
+    if (shell::AccountController *account = shared())
+        return account->currentBookIndex();
+    return m_currentBookIndex;
+}
+
+void ReaderAccount::setCurrentBookIndex(int index)
+{
+    if (shell::AccountController *account = shared())
+        account->setCurrentBookIndex(index);
+    m_currentBookIndex = index;
+}
+
+QJsonObject ReaderAccount::previewBook() const
+{
+    if (shell::AccountController *account = shared())
+        return account->previewBook() ? toEntry(*account->previewBook()) : QJsonObject();
+    return m_previewBook;
+}
+
+void ReaderAccount::setPreviewBook(const QJsonObject &entry)
+{
+    if (shell::AccountController *account = shared())
+        account->setPreviewBook(fromEntry(entry));
+    m_previewBook = entry;
+}
+
+bool ReaderAccount::previewFlag() const
+{
+    if (shell::AccountController *account = shared())
+        return account->previewFlag();
+    return m_previewFlag;
+}
+
+void ReaderAccount::setPreviewFlag(bool flag)
+{
+    if (shell::AccountController *account = shared())
+        account->setPreviewFlag(flag);
+    m_previewFlag = flag;
+}
+
+bool ReaderAccount::isConnected() const
+{
+    if (m_connected)
+        return m_connected();
+    if (shell::AccountController *account = shared(); account && account->connectionStat())
+        return account->connectionStat()->isConnected();
+    return m_isConnected;
+}
+
+void ReaderAccount::setConnected(bool connected)
+{
+    if (shell::AccountController *account = shared(); account && account->connectionStat())
+        account->connectionStat()->setIsConnected(connected);
+    m_isConnected = connected;
+}
+
 QJsonObject ReaderAccount::libraryEntry(int index) const
 {
-    if (index < 0 || index >= m_library.size())
+    const QList<QJsonObject> list = library();
+    if (index < 0 || index >= list.size())
         return {};
-    return m_library.at(index);
+    return list.at(index);
 }
 
 int ReaderAccount::indexOfBook(const QString &token) const
 {
-    for (int i = 0; i < m_library.size(); ++i) {
-        if (bookToken(m_library.at(i)) == token)
+    const QList<QJsonObject> list = library();
+    for (int i = 0; i < list.size(); ++i) {
+        if (bookToken(list.at(i)) == token)
             return i;
     }
     return -1;

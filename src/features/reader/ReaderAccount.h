@@ -10,30 +10,31 @@
 namespace pagora::reader {
 
 // The reader's view of the shared account record: the library list, the open book's position,
-// the preview entry and the connection flag. The shell's AccountController feeds it; tests set
-// it directly. Library entries are kept in their JSON form (a LibraryBookModel's toJson).
+// the preview entry and the connection flag. When the shell's AccountController is registered
+// every call goes to it; without one (tests of the reader alone) the values are kept here.
+// Library entries are handled in their JSON form (a LibraryBookModel's toJson).
 class ReaderAccount : public QObject
 {
     Q_OBJECT
 public:
     static ReaderAccount *instance();
 
-    QList<QJsonObject> library() const { return m_library; }
-    void setLibrary(const QList<QJsonObject> &library) { m_library = library; }
+    QList<QJsonObject> library() const;
+    void setLibrary(const QList<QJsonObject> &library);
     QJsonObject libraryEntry(int index) const;
     // First entry whose book token is the given one; -1 when none.
     int indexOfBook(const QString &bookToken) const;
 
-    int currentBookIndex() const { return m_currentBookIndex; }
-    void setCurrentBookIndex(int index) { m_currentBookIndex = index; }
+    int currentBookIndex() const;
+    void setCurrentBookIndex(int index);
 
-    QJsonObject previewBook() const { return m_previewBook; }
-    void setPreviewBook(const QJsonObject &entry) { m_previewBook = entry; }
-    bool previewFlag() const { return m_previewFlag; }
-    void setPreviewFlag(bool flag) { m_previewFlag = flag; }
+    QJsonObject previewBook() const;
+    void setPreviewBook(const QJsonObject &entry);
+    bool previewFlag() const;
+    void setPreviewFlag(bool flag);
 
-    bool isConnected() const { return m_connected ? m_connected() : m_isConnected; }
-    void setConnected(bool connected) { m_isConnected = connected; }
+    bool isConnected() const;
+    void setConnected(bool connected);
     // Lets the shell's connection state answer instead of the stored flag.
     void setConnectionSource(std::function<bool()> source) { m_connected = std::move(source); }
 

@@ -459,8 +459,14 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
     AccountsRepo::getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
         if (m_closed)
             return;
-        if (ebook) {
-            ReaderStore::instance()->putEbook(token, ebook);
+        if (!ebook) {
+            setState(QStringLiteral("success"));
+            return;
+        }
+        // Stored before the layout writes into its words.
+        ReaderStore::instance()->putEbook(token, ebook).then(this, [=, this](bool) mutable {
+            if (m_closed)
+                return;
             QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();
             bookJson.insert(QStringLiteral("e_book"), ebook->toJson());
             entry.insert(QStringLiteral("book"), bookJson);
@@ -472,8 +478,8 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
             m_bookToken = token;
             emit openedChanged();
             openPreview(ebook);
-        }
-        setState(QStringLiteral("success"));
+            setState(QStringLiteral("success"));
+        });
     });
 }
 

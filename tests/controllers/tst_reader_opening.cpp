@@ -1,0 +1,182 @@
+#include "tst_reader_support.h"
+
+#include "features/reader/PaperController.h"
+#include "features/reader/ReaderEvents.h"
+#include "features/reader/ReaderLayout.h"
+
+using namespace pagora;
+using pagora::reader::PaperController;
+using pagora::reader::ReaderController;
+
+class TestReaderOpening : public QObject
+{
+    Q_OBJECT
+
+    test::ReaderFixture f;
+
+    QJsonObject firstBook() const { return f.library.first(); }
+
+    bool landed(ReaderController *reader)
+    {
+        return f.waitFor([reader] { return reader->opening()->state() == QLatin1String("success"); });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(f.start(), "pagora-store with a signed-in demo user"); }
+    void init() { f.beginTest(); }
+    void cleanup() { f.endTest(); }
+
+    void firstOpeningLandsOnPageZero()
+    {
+        ReaderController *reader = f.openBook(firstBook());
+        QVERIFY(landed(reader));
+        QCOMPARE(reader->opening()->currentPage(), 0);
+        QCOMPARE(reader->opening()->startPage(), 0);
+        QVERIFY(reader->opening()->pagesCount() > 2);
+        PaperController *page0 = reader->getPaperController(0);
+        QVERIFY(page0);
+        QVERIFY(f.waitFor([page0] {
+            return page0->imageStatus() == QLatin1String("done") && page0->dataStatus() == QLatin1String("done");
+        }));
+        QCOMPARE(page0->process(), 100);
+        QVERIFY(!page0->imageBytes().isEmpty());
+        QVERIFY(!page0->paragraphs().isEmpty());
+        // One page on each side is prepared, never more.
+        QVERIFY(f.waitFor([reader] { return reader->getPaperController(1)->imageStatus() == QLatin1String("done"); }));
+        QVERIFY(reader->getPaperController(2)->imagePath().isEmpty());
+        // Each page is laid out once per opening.
+        const int runs = reader->layout()->runs();
+        reader->runHeavyShit(0, reader->opening()->pageModel(0), [](records::EbookPageModelPtr) { QFAIL("no second layout"); });
+        f.pump(200);
+        QCOMPARE(reader->layout()->runs(), runs);
+    }
+
+    void lastPagePreparesOnlyThePreviousOne()
+    {
+        const QJsonObject book = firstBook();
+        const int pages = reader::ReaderAccount::pagesCount(book);
+        QVERIFY(pages > 3);
+        auto put = reader::ReaderStore::instance()->putLastPage(f.bookToken(book), pages - 1);
+        QVERIFY(f.settle([&] { return put.isFinished(); }));
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        QCOMPARE(reader->opening()->currentPage(), pages - 1);
+        QVERIFY(f.waitFor([&] { return reader->getPaperController(pages - 2)->imageStatus() == QLatin1String("done"); }));
+        f.pump(1500);
+        QVERIFY(reader->getPaperController(pages - 3)->imagePath().isEmpty());
+        QCOMPARE(reader->getPaperController(pages), nullptr);
+    }
+
+    void fourFailuresEndFailed()
+    {
+        // The page images point at a port where nothing listens: every attempt is a transport error.
+        const QJsonObject book = firstBook();
+        ReaderController *first = f.openBook(book);
+        QVERIFY(landed(first));
+        records::EbookModelPtr ebook = first->currentEbook();
+        f.closeBook();
+        QJsonObject json = ebook->toJson();
+        const QByteArray text = QJsonDocument(json).toJson().replace(f.store->baseUrl().toUtf8(), "http://127.0.0.1:9");
+        records::EbookModelPtr broken = records::EbookModel::fromJson(QJsonDocument::fromJson(text).object());
+        QVERIFY(broken);
+        f.endTest();
+        f.beginTest();
+        auto put = reader::ReaderStore::instance()->putEbook(f.bookToken(book), broken);
+        QVERIFY(f.settle([&] { return put.isFinished(); }));
+
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        PaperController *page0 = reader->getPaperController(0);
+        QVERIFY(f.waitFor([page0] { return page0->imageStatus() == QLatin1String("failed"); }, 10000));
+        QCOMPARE(page0->process(), -1);
+        QCOMPARE(page0->retries(), 4);
+    }
+
+    void offlineFailsAfterOneAttempt()
+    {
+        const QJsonObject book = firstBook();
+        ReaderController *first = f.openBook(book);
+        QVERIFY(landed(first));
+        f.closeBook();
+        // The e-book is stored now, the images of pages other than 0 and 1 are not.
+        reader::ReaderAccount::instance()->setConnected(false);
+        auto put = reader::ReaderStore::instance()->putLastPage(f.bookToken(book), 5);
+        QVERIFY(f.settle([&] { return put.isFinished(); }));
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        PaperController *page5 = reader->getPaperController(5);
+        QVERIFY(f.waitFor([page5] { return page5->imageStatus() == QLatin1String("failed"); }));
+        QCOMPARE(page5->process(), -1);
+        QCOMPARE(page5->retries(), 1);
+        f.pump(2000);
+        QCOMPARE(page5->retries(), 1);
+    }
+
+    void turningWithin100msDoesNotStartThePage()
+    {
+        ReaderController *reader = f.openBook(firstBook());
+        // Stop as soon as the controllers exist: the landing on page 0 is waiting its 100 ms.
+        QVERIFY(f.waitFor([reader] { return reader->getPaperController(0) != nullptr; }));
+        PaperController *page0 = reader->getPaperController(0);
+        reader->onPageChanged(1);
+        f.pump(500);
+        QVERIFY(page0->imagePath().isEmpty());
+        QCOMPARE(page0->imageStatus(), QStringLiteral("initial"));
+        QVERIFY(!reader->getPaperController(1)->imagePath().isEmpty());
+    }
+
+    void storedPagesAreListedOnceAndReachOneAtTheEnd()
+    {
+        const QJsonObject book = firstBook();
+        const QString token = f.bookToken(book);
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        const int pages = reader->opening()->pagesCount();
+        auto readInfo = [&] {
+            auto future = reader::ReaderStore::instance()->downloadInfo(token);
+            f.settle([&] { return future.isFinished(); });
+            return future.result();
+        };
+        for (int page = 0; page < pages; ++page) {
+            reader->onPageChanged(page);
+            PaperController *paper = reader->getPaperController(page);
+            QVERIFY(f.waitFor([paper] { return paper->process() == 100 && paper->dataStatus() == QLatin1String("done"); }));
+            // The bookkeeping runs a second after the image is ready; asking twice lists it once.
+            f.pump(1100);
+            reader->setPageDataInCacheOnlyIf(token, page, paper);
+            f.pump(50);
+            QVERIFY(f.settle([&] {
+                const auto info = readInfo();
+                return info && info->dones.contains(page);
+            }));
+            const auto info = readInfo();
+            QSet<int> unique(info->dones.cbegin(), info->dones.cend());
+            QCOMPARE(unique.size(), info->dones.size());
+            if (info->dones.size() < pages)
+                QVERIFY(info->downloadProgress < 1.0);
+        }
+        const auto info = readInfo();
+        QCOMPARE(info->dones.size(), pages);
+        QCOMPARE(info->downloadProgress, 1.0);
+        QCOMPARE(reader->opening()->storedFraction(), 1.0);
+    }
+
+    void leavingRecordsTheReadingTime()
+    {
+        reader::ReaderEvents::clearRecorded();
+        ReaderController *reader = f.openBook(firstBook());
+        QVERIFY(landed(reader));
+        f.pump(3000);
+        f.closeBook();
+        const auto events = reader::ReaderEvents::recorded();
+        QVERIFY(events.size() >= 2);
+        QCOMPARE(events.first().first, QStringLiteral("reader_screen"));
+        QCOMPARE(events.last().first, QStringLiteral("reader_screen_out"));
+        QCOMPARE(events.last().second.value(QStringLiteral("bookToken")).toString(), f.bookToken(firstBook()));
+        QVERIFY(events.last().second.value(QStringLiteral("time")).toString().startsWith(QStringLiteral("0:00:0")));
+        QCOMPARE(shell::ServiceRegistry::instance()->find<PaperController>(QStringLiteral("page-0")), nullptr);
+    }
+};
+
+QTEST_MAIN(TestReaderOpening)
+#include "tst_reader_opening.moc"
