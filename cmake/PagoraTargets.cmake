@@ -66,6 +66,8 @@ function(pagora_qml_module)
     RESOURCES ${ARG_RESOURCES}
     NO_LINT)
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  # The generated QML type registrations include each QML_ELEMENT header by its bare file name.
+  target_include_directories(${ARG_NAME} PRIVATE ${ARG_SRC_DIRS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
   pagora_warnings(${ARG_NAME})
 endfunction()
