@@ -5,6 +5,7 @@
 #include "net/failures/ServerFailure.h"
 
 #include <QFuture>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <optional>
@@ -29,6 +30,18 @@ QFuture<Result<Model>> toModel(QFuture<Result<ApiResponse>> request, FromJson fr
         } catch (...) {
             return ServerFailure(QString());
         }
+    });
+}
+
+// The same step for records whose decoder is `static std::optional<Model> fromJson(const QJsonObject &,
+// QString *error)`: a body that is not an object fails like any undecodable body.
+template <typename Model>
+QFuture<Result<Model>> toRecord(QFuture<Result<ApiResponse>> request)
+{
+    return toModel<Model>(std::move(request), [](const QJsonValue &json) -> std::optional<Model> {
+        if (!json.isObject())
+            return std::nullopt;
+        return Model::fromJson(json.toObject(), nullptr);
     });
 }
 
