@@ -330,8 +330,9 @@ void BookComposer::addRunningHeads()
                     head = entry.title;
             }
         }
+        // The header comes first and the page number last, as a reader meets them.
         const int header = addBlock(BlockKind::Header, head, body.width());
-        page.fragments.append({header, 0, 1, QPointF(body.left(), 52)});
+        page.fragments.prepend({header, 0, 1, QPointF(body.left(), 52)});
         const int footer = addBlock(BlockKind::Footer, PersianText::number(page.index + 1), body.width());
         page.fragments.append({footer, 0, 1, QPointF(body.left(), PageTypesetter::kPageHeight - 86)});
     }
