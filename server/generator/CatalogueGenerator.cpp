@@ -28,7 +28,7 @@ Q_LOGGING_CATEGORY(lcStoreGen, "pagora.storegen", QtInfoMsg)
 
 namespace {
 
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 constexpr int kWebpQuality = 60;
 constexpr int kWebpSecQuality = 70;
 constexpr int kJpegQuality = 72;

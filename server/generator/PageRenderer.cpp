@@ -113,7 +113,6 @@ RenderedPage PageRenderer::render(const BookPlan &book, const PagePlan &page, qu
             layout = std::make_shared<QTextLayout>();
             PageTypesetter::layout(block, *layout);
         }
-        const QList<WordRange> words = wordRanges(block.text);
         const qreal linePitch = PageTypesetter::pitch(block.kind);
         const QString blockDir = QStringLiteral("rtl");
         painter.setPen(PageTypesetter::color(block.kind));
@@ -121,21 +120,23 @@ RenderedPage PageRenderer::render(const BookPlan &book, const PagePlan &page, qu
         QJsonArray wordArray;
         QRectF elementBox;
         for (int k = 0; k < fragment.lineCount; ++k) {
-            const QTextLine line = layout->lineAt(fragment.firstLine + k);
+            const int lineIndex = fragment.firstLine + k;
+            if (lineIndex >= layout->lineCount())
+                continue;
+            QTextLayout lineLayout;
+            PageTypesetter::lineLayout(block, *layout, lineIndex, lineLayout, nullptr);
+            const QTextLine line = lineLayout.lineAt(0);
             if (!line.isValid())
                 continue;
-            const QPointF offset = fragment.origin + QPointF(0, k * linePitch) - line.position();
+            const QPointF offset = fragment.origin + QPointF(0, k * linePitch);
             line.draw(&painter, offset);
-            const int from = line.textStart();
-            const int to = from + line.textLength();
-            for (const WordRange &word : words) {
-                if (word.start < from || word.start >= to)
-                    continue;
+            const QString lineText = lineLayout.text();
+            for (const WordRange &word : wordRanges(lineText)) {
                 const QRectF box = wordBox(line, word).translated(offset);
                 if (box.isEmpty())
                     continue;
                 elementBox |= box;
-                const QString str = block.text.mid(word.start, word.end - word.start);
+                const QString str = lineText.mid(word.start, word.end - word.start);
                 pageWords.append(str);
                 wordArray.append(QJsonObject{
                     {QStringLiteral("id"), ++wordId},

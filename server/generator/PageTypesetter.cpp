@@ -103,8 +103,6 @@ void PageTypesetter::layout(const TextBlock &block, QTextLayout &layout)
     option.setWrapMode(QTextOption::WordWrap);
     switch (block.kind) {
     case BlockKind::Paragraph:
-        option.setAlignment(Qt::AlignJustify);
-        break;
     case BlockKind::SectionTitle:
         option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
         break;
@@ -128,6 +126,42 @@ void PageTypesetter::layout(const TextBlock &block, QTextLayout &layout)
         line.setPosition(QPointF(0, i * linePitch));
     }
     layout.endLayout();
+}
+
+void PageTypesetter::lineLayout(const TextBlock &block, const QTextLayout &blockLayout, int lineIndex,
+                                QTextLayout &out, int *textStart)
+{
+    const QTextLine source = blockLayout.lineAt(lineIndex);
+    QString text = block.text.mid(source.textStart(), source.textLength());
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (textStart)
+        *textStart = source.textStart();
+
+    QFont lineFont = font(block.kind);
+    const bool lastLine = lineIndex == blockLayout.lineCount() - 1;
+    if (block.kind == BlockKind::Paragraph && !lastLine) {
+        const qsizetype spaces = text.count(QLatin1Char(' '));
+        const qreal extra = source.width() - source.naturalTextWidth();
+        // A line with one or two long words would get gaps the reader takes for a column
+        // break; such a line stays ragged instead.
+        if (spaces > 0 && extra > 0 && extra / spaces < 40)
+            lineFont.setWordSpacing(extra / spaces);
+    }
+
+    out.setText(text);
+    out.setFont(lineFont);
+    QTextOption option = blockLayout.textOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    out.setTextOption(option);
+    out.setCacheEnabled(true);
+    out.beginLayout();
+    QTextLine line = out.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(source.width());
+        line.setPosition(QPointF(0, 0));
+    }
+    out.endLayout();
 }
 
 } // namespace pagora::storegen

@@ -32,8 +32,16 @@ public:
     // The element type written into the page data for a block kind.
     static QString elementType(BlockKind kind);
 
-    // Lays the block out at its width, line i at (0, i * pitch(kind)).
+    // Lays the block out at its width, line i at (0, i * pitch(kind)). This decides the line
+    // breaks only; lines are drawn from lineLayout().
     static void layout(const TextBlock &block, QTextLayout &layout);
+
+    // One line of a laid-out block as its own single-line layout, ready to draw at (0, 0).
+    // Paragraph lines other than the last are justified by widening the spaces only: Qt's own
+    // justification spreads the letters of Arabic-script words apart. `textStart` receives the
+    // position of the line's first character in the block text.
+    static void lineLayout(const TextBlock &block, const QTextLayout &blockLayout, int lineIndex,
+                           QTextLayout &out, int *textStart);
 };
 
 } // namespace pagora::storegen
