@@ -1,0 +1,209 @@
+#include "storage/RecordDatabase.h"
+
+#include "storage/StoreLogging.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace pagora::storage {
+
+namespace {
+struct StatementReset
+{
+    sqlite3_stmt *stmt;
+    ~StatementReset()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+bool bindText(sqlite3_stmt *stmt, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt, column));
+}
+
+QByteArray columnBlob(sqlite3_stmt *stmt, int column)
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return data ? QByteArray(data, size) : QByteArray();
+}
+} // namespace
+
+RecordDatabase::~RecordDatabase()
+{
+    close();
+}
+
+bool RecordDatabase::fail(const char *what)
+{
+    m_error = QString::fromLatin1(what) + QStringLiteral(": ")
+        + (m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open"));
+    qCWarning(lcPgStore).noquote() << m_error;
+    return false;
+}
+
+bool RecordDatabase::exec(const char *sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message);
+    sqlite3_free(message);
+    return rc == SQLITE_OK || fail(sql);
+}
+
+bool RecordDatabase::prepare(sqlite3_stmt **stmt, const char *sql)
+{
+    return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK || fail(sql);
+}
+
+bool RecordDatabase::open(const QString &path, Durability durability)
+{
+    close();
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr)
+        != SQLITE_OK) {
+        fail("open");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    const bool ok = exec("PRAGMA journal_mode=WAL")
+        && exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")
+        && exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")
+        && prepare(&m_get, "SELECT value FROM records WHERE key = ?1")
+        && prepare(&m_put, "INSERT INTO records (key, value) VALUES (?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        && prepare(&m_remove, "DELETE FROM records WHERE key = ?1");
+    if (!ok) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void RecordDatabase::close()
+{
+    for (sqlite3_stmt **s : {&m_get, &m_put, &m_remove}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+int RecordDatabase::synchronousMode()
+{
+    if (!m_db)
+        return -1;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA synchronous", -1, &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    const int mode = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return mode;
+}
+
+std::optional<QByteArray> RecordDatabase::get(const QString &key, bool *failed)
+{
+    if (failed)
+        *failed = false;
+    if (!m_db) {
+        if (failed)
+            *failed = true;
+        return std::nullopt;
+    }
+    StatementReset reset{m_get};
+    if (!bindText(m_get, 1, key)) {
+        if (failed)
+            *failed = true;
+        fail("bind");
+        return std::nullopt;
+    }
+    const int rc = sqlite3_step(m_get);
+    if (rc == SQLITE_ROW)
+        return columnBlob(m_get, 0);
+    if (rc != SQLITE_DONE) {
+        if (failed)
+            *failed = true;
+        fail("get");
+    }
+    return std::nullopt;
+}
+
+bool RecordDatabase::put(const QString &key, const QByteArray &value)
+{
+    if (!m_db)
+        return false;
+    StatementReset reset{m_put};
+    if (!bindText(m_put, 1, key)
+        || sqlite3_bind_blob64(m_put, 2, value.constData(), sqlite3_uint64(value.size()), SQLITE_STATIC) != SQLITE_OK)
+        return fail("bind");
+    return sqlite3_step(m_put) == SQLITE_DONE || fail("put");
+}
+
+bool RecordDatabase::remove(const QString &key)
+{
+    if (!m_db)
+        return false;
+    StatementReset reset{m_remove};
+    if (!bindText(m_remove, 1, key))
+        return fail("bind");
+    return sqlite3_step(m_remove) == SQLITE_DONE || fail("remove");
+}
+
+bool RecordDatabase::clear()
+{
+    return m_db && exec("DELETE FROM records");
+}
+
+std::optional<QStringList> RecordDatabase::keys()
+{
+    if (!m_db)
+        return std::nullopt;
+    sqlite3_stmt *stmt = nullptr;
+    if (!prepare(&stmt, "SELECT key FROM records ORDER BY key"))
+        return std::nullopt;
+    QStringList out;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        out.append(columnText(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        fail("keys");
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<QList<QPair<QString, QByteArray>>> RecordDatabase::entries()
+{
+    if (!m_db)
+        return std::nullopt;
+    sqlite3_stmt *stmt = nullptr;
+    if (!prepare(&stmt, "SELECT key, value FROM records ORDER BY key"))
+        return std::nullopt;
+    QList<QPair<QString, QByteArray>> out;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        out.append({columnText(stmt, 0), columnBlob(stmt, 1)});
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        fail("values");
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace pagora::storage

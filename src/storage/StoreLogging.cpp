@@ -1,0 +1,3 @@
+#include "storage/StoreLogging.h"
+
+Q_LOGGING_CATEGORY(lcPgStore, "pagora.store")

@@ -1,0 +1,182 @@
+#include "storage/ValueReader.h"
+
+#include "storage/CodecRegistry.h"
+#include "storage/RecordCodec.h"
+#include "storage/ValueTag.h"
+#include "storage/ValueWriter.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace pagora::storage {
+
+ValueReader::ValueReader(const QByteArray &data, const CodecRegistry &registry)
+    : m_data(data), m_registry(registry)
+{
+}
+
+bool ValueReader::readByte(quint8 &out)
+{
+    if (!m_ok || m_pos >= m_data.size()) {
+        m_ok = false;
+        return false;
+    }
+    out = quint8(m_data.at(m_pos++));
+    return true;
+}
+
+bool ValueReader::readCount(quint64 &out)
+{
+    out = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        quint8 b;
+        if (!readByte(b))
+            return false;
+        out |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    m_ok = false;
+    return false;
+}
+
+bool ValueReader::readRaw(qsizetype size, QByteArray &out)
+{
+    if (!m_ok || size < 0 || size > m_data.size() - m_pos) {
+        m_ok = false;
+        return false;
+    }
+    out = m_data.mid(m_pos, size);
+    m_pos += size;
+    return true;
+}
+
+QVariant ValueReader::readValue()
+{
+    quint8 tag;
+    if (!readByte(tag))
+        return {};
+    if (++m_depth > ValueWriter::maxDepth) {
+        m_ok = false;
+        --m_depth;
+        return {};
+    }
+    QVariant result;
+    switch (ValueTag(tag)) {
+    case ValueTag::Null:
+        result = QVariant::fromValue(nullptr);
+        break;
+    case ValueTag::Int:
+    case ValueTag::Double: {
+        QByteArray raw;
+        if (!readRaw(8, raw))
+            break;
+        const quint64 bits = qFromLittleEndian<quint64>(raw.constData());
+        if (ValueTag(tag) == ValueTag::Int) {
+            result = QVariant::fromValue(qint64(bits));
+        } else {
+            double d;
+            std::memcpy(&d, &bits, 8);
+            result = d;
+        }
+        break;
+    }
+    case ValueTag::False:
+        result = false;
+        break;
+    case ValueTag::True:
+        result = true;
+        break;
+    case ValueTag::Text:
+    case ValueTag::Bytes: {
+        quint64 size;
+        QByteArray raw;
+        if (!readCount(size) || size > quint64(m_data.size() - m_pos) || !readRaw(qsizetype(size), raw)) {
+            m_ok = false;
+            break;
+        }
+        result = ValueTag(tag) == ValueTag::Text ? QVariant(QString::fromUtf8(raw)) : QVariant(raw);
+        break;
+    }
+    case ValueTag::List: {
+        quint64 count;
+        // Every element takes at least one byte: a larger count is damage, not a reason to allocate.
+        if (!readCount(count) || count > quint64(m_data.size() - m_pos)) {
+            m_ok = false;
+            break;
+        }
+        QVariantList list;
+        list.reserve(qsizetype(count));
+        for (quint64 i = 0; i < count && m_ok; ++i)
+            list.append(readValue());
+        if (m_ok)
+            result = list;
+        break;
+    }
+    case ValueTag::Map: {
+        quint64 count;
+        if (!readCount(count) || count > quint64(m_data.size() - m_pos)) {
+            m_ok = false;
+            break;
+        }
+        QVariantMap map;
+        for (quint64 i = 0; i < count && m_ok; ++i) {
+            quint64 keySize;
+            QByteArray key;
+            if (!readCount(keySize) || keySize > quint64(m_data.size() - m_pos) || !readRaw(qsizetype(keySize), key)) {
+                m_ok = false;
+                break;
+            }
+            QVariant v = readValue();
+            if (m_ok)
+                map.insert(QString::fromUtf8(key), v);
+        }
+        if (m_ok)
+            result = map;
+        break;
+    }
+    case ValueTag::Record: {
+        quint64 typeId;
+        if (!readCount(typeId) || typeId > 0xffff) {
+            m_ok = false;
+            break;
+        }
+        const RecordCodec *codec = m_registry.byTypeId(int(typeId));
+        if (!codec) {
+            m_ok = false;
+            break;
+        }
+        result = codec->read(*this);
+        if (!result.isValid())
+            m_ok = false;
+        break;
+    }
+    default:
+        m_ok = false;
+        break;
+    }
+    --m_depth;
+    if (!m_ok)
+        return {};
+    return result;
+}
+
+bool ValueReader::readFields(QHash<int, QVariant> &fields)
+{
+    quint8 count;
+    if (!readByte(count))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        quint8 number;
+        if (!readByte(number))
+            return false;
+        QVariant v = readValue();
+        if (!m_ok)
+            return false;
+        fields.insert(number, v);
+    }
+    return true;
+}
+
+} // namespace pagora::storage

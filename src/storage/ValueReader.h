@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QVariant>
+
+namespace pagora::storage {
+
+class CodecRegistry;
+
+// Reads values in the store's encoding (see ValueTag.h). Every read is bounds-checked: a
+// truncated or damaged input makes the reader fail, never crash or over-allocate.
+//
+// Plain values come back as: null → QVariant::fromValue(nullptr), Int → qint64, Double → double,
+// bool, QString, QByteArray, QVariantList, QVariantMap; records as their codec's QVariant.
+class ValueReader
+{
+public:
+    ValueReader(const QByteArray &data, const CodecRegistry &registry);
+
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_pos >= m_data.size(); }
+
+    // One value; an invalid QVariant (and ok() false) when the input is damaged.
+    QVariant readValue();
+    // For codecs: the record body (field count, then numbered values) as a map field → value.
+    // Repeated numbers keep the last value; unknown numbers are simply there for the codec to skip.
+    bool readFields(QHash<int, QVariant> &fields);
+
+    void fail() { m_ok = false; }
+
+private:
+    bool readByte(quint8 &out);
+    bool readCount(quint64 &out);
+    bool readRaw(qsizetype size, QByteArray &out);
+
+    const QByteArray &m_data;
+    const CodecRegistry &m_registry;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+    int m_depth = 0;
+};
+
+} // namespace pagora::storage

@@ -1,0 +1,314 @@
+// The SQLite record store: collections on disk, ordering of results, damaged records, escaped
+// file names, PgDb.
+#include "records/AnnotaionModel.h"
+#include "records/BookDownloadInfo.h"
+#include "records/EbookImages.h"
+#include "records/EbookModel.h"
+#include "records/RecordKeys.h"
+#include "storage/CollectionFiles.h"
+#include "storage/PgDb.h"
+#include "storage/RecordDatabase.h"
+#include "storage/RecordStore.h"
+#include "storage/RecordStoreWorker.h"
+#include "storage/ValueCodec.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pagora::records;
+using namespace pagora::storage;
+
+namespace {
+// Waits (with the event loop running) for a future made on the store's worker.
+template <typename T>
+T await(QFuture<T> future)
+{
+    QFutureWatcher<T> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    if (!future.isFinished() && !finished.wait(10000))
+        qFatal("store operation did not finish");
+    return future.result();
+}
+
+QStringList filesBelow(const QString &dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(QDir(dir).relativeFilePath(it.next()));
+    out.sort();
+    return out;
+}
+} // namespace
+
+class TestRecordStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_folder;
+    std::unique_ptr<RecordStore> m_store;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_root.isValid());
+        m_folder = m_root.path() + QStringLiteral("/store-") + QString::number(QRandomGenerator::global()->generate());
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QVERIFY(await(m_store->open(m_folder)));
+    }
+
+    void cleanup() { m_store.reset(); }
+
+    void putAndGetRecords()
+    {
+        RecordCollection ebooks = m_store->collection(QStringLiteral("ebooks"));
+        const AnnotaionModel a(std::nullopt, QStringLiteral("bookmark"), std::nullopt, std::nullopt,
+                               QVariantMap{{"start", QVariantList()}, {"end", QVariantList()}}, QStringLiteral("c"),
+                               QStringLiteral("u"), 3, std::nullopt);
+        QVERIFY(await(ebooks.put(RecordKeys::allAnnotationsKey("abc"), QVariantList{QVariant::fromValue(a)})));
+        QVERIFY(await(ebooks.put(RecordKeys::lastPageKey("abc"), 12)));
+        QVERIFY(await(ebooks.put(RecordKeys::downloadInfoKey("abc"), QVariant::fromValue(BookDownloadInfo({0}, 2, 0.5)))));
+
+        const QVariantList list = await(ebooks.get(RecordKeys::allAnnotationsKey("abc"))).toList();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.at(0).value<AnnotaionModel>(), a);
+        QCOMPARE(await(ebooks.get(RecordKeys::lastPageKey("abc"))).toLongLong(), 12);
+        QCOMPARE(await(ebooks.get(RecordKeys::downloadInfoKey("abc"))).value<BookDownloadInfo>(),
+                 BookDownloadInfo({0}, 2, 0.5));
+        QCOMPARE(await(ebooks.keys()),
+                 (QStringList{"allAnnotations-abc", "book-download-info-abc", "last-page-abc"}));
+        QCOMPARE(await(ebooks.values()).size(), 3);
+
+        QVERIFY(!await(ebooks.get(QStringLiteral("missing"))).isValid());
+        QCOMPARE(await(ebooks.lookup(QStringLiteral("missing"))).status(), StoredValue::Status::Absent);
+
+        QVERIFY(await(ebooks.remove(RecordKeys::lastPageKey("abc"))));
+        QVERIFY(!await(ebooks.get(RecordKeys::lastPageKey("abc"))).isValid());
+        QVERIFY(await(ebooks.clear()));
+        QVERIFY(await(ebooks.keys()).isEmpty());
+    }
+
+    void pageImageCollection()
+    {
+        const QString name = RecordKeys::imageCollection(QStringLiteral("abc"));
+        QCOMPARE(name, QStringLiteral("ebook-imagesabc"));
+        const QByteArray image(300 * 1024, '\x5a');
+        RecordCollection images = m_store->collection(name);
+        QVERIFY(await(images.put(RecordKeys::imageKey("abc", 5), QVariant::fromValue(EbookImages(image)))));
+        QCOMPARE(await(images.keys()), QStringList{QStringLiteral("abc-image-5")});
+        QCOMPARE(await(images.get(QStringLiteral("abc-image-5"))).value<EbookImages>().bytes(), image);
+        QVERIFY(QFile::exists(m_folder + QStringLiteral("/ebook-imagesabc.db")));
+
+        QVERIFY(await(m_store->deleteCollection(name)));
+        QVERIFY(!QFile::exists(m_folder + QStringLiteral("/ebook-imagesabc.db")));
+        QVERIFY(!QFile::exists(m_folder + QStringLiteral("/ebook-imagesabc.db-wal")));
+        QVERIFY(!m_store->isCollectionOpen(name));
+        QVERIFY(await(images.keys()).isEmpty());
+    }
+
+    void mutableRecordSurvivesReopen()
+    {
+        auto book = std::make_shared<EbookModel>();
+        book->token = QStringLiteral("abc");
+        auto page = std::make_shared<EbookPageModel>();
+        page->index = 0;
+        book->pages = {page};
+        QVERIFY(await(m_store->collection("ebooks").put("ebook-abc", QVariant::fromValue(book))));
+        m_store.reset();
+
+        RecordStore again;
+        again.registerDefaultCodecs();
+        QVERIFY(await(again.open(m_folder)));
+        const EbookModelPtr back = await(again.collection("ebooks").get("ebook-abc")).value<EbookModelPtr>();
+        QVERIFY(back);
+        QCOMPARE(back->toJson(), book->toJson());
+    }
+
+    void resultsArriveInOrder()
+    {
+        RecordCollection c = m_store->collection(QStringLiteral("order"));
+        QList<int> seen;
+        QList<qint64> values;
+        const int n = 60;
+        for (int i = 0; i < n; ++i) {
+            c.put(QStringLiteral("k"), i).then(this, [&seen, i](bool ok) {
+                QVERIFY(ok);
+                seen.append(2 * i);
+            });
+            c.get(QStringLiteral("k")).then(this, [&seen, &values, i](const QVariant &v) {
+                seen.append(2 * i + 1);
+                values.append(v.toLongLong());
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 2 * n, 10000);
+        for (int i = 0; i < 2 * n; ++i)
+            QCOMPARE(seen.at(i), i);
+        for (int i = 0; i < n; ++i)
+            QCOMPARE(values.at(i), qint64(i)); // each read sees the write queued just before it
+    }
+
+    void damagedRecordReadsAsAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("garbage") << QByteArray("\xde\xad\xbe\xef", 4);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("unknown type id") << QByteArray("\x01\x09\x63\x00", 4);
+    }
+
+    void damagedRecordReadsAsAbsent()
+    {
+        QFETCH(QByteArray, bytes);
+        // Write the damaged bytes behind the store's back, next to a good record.
+        RecordCollection ebooks = m_store->collection(QStringLiteral("ebooks"));
+        QVERIFY(await(ebooks.put(QStringLiteral("good"), QStringLiteral("fine"))));
+        QVERIFY(await(ebooks.close()));
+        {
+            RecordDatabase db;
+            QVERIFY(db.open(m_folder + u'/' + CollectionFiles::fileName("ebooks"), RecordDatabase::Durability::Full));
+            QVERIFY(db.put(QStringLiteral("ebook-abc"), bytes));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged record"));
+        QVERIFY(!await(ebooks.get(QStringLiteral("ebook-abc"))).isValid());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged record"));
+        QCOMPARE(await(ebooks.lookup(QStringLiteral("ebook-abc"))).status(), StoredValue::Status::Damaged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged record"));
+        QCOMPARE(await(ebooks.values()), QVariantList{QStringLiteral("fine")});
+    }
+
+    void truncatedRecordReadsAsAbsent()
+    {
+        auto book = std::make_shared<EbookModel>();
+        book->token = QStringLiteral("abc");
+        const auto bytes = ValueCodec::encode(m_store->codecs(), QVariant::fromValue(book));
+        QVERIFY(bytes);
+        RecordCollection ebooks = m_store->collection(QStringLiteral("ebooks"));
+        QVERIFY(await(ebooks.open()));
+        QVERIFY(await(ebooks.close()));
+        {
+            RecordDatabase db;
+            QVERIFY(db.open(m_folder + QStringLiteral("/ebooks.db"), RecordDatabase::Durability::Full));
+            QVERIFY(db.put(QStringLiteral("ebook-abc"), bytes->left(bytes->size() - 3)));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged record"));
+        QVERIFY(!await(ebooks.get(QStringLiteral("ebook-abc"))).isValid());
+    }
+
+    void escapedNamesStayInTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("absolute") << "/etc/passwd";
+        QTest::newRow("backslash") << "..\\..\\x";
+        QTest::newRow("drive") << "C:x";
+        QTest::newRow("percent") << "%2F";
+        QTest::newRow("persian") << "کتاب";
+        QTest::newRow("long") << QString(400, u'x');
+    }
+
+    void escapedNamesStayInTheFolder()
+    {
+        QFETCH(QString, name);
+        const QStringList parentBefore = QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QVERIFY(await(m_store->collection(name).put(QStringLiteral("k"), name)));
+        QCOMPARE(await(m_store->collection(name).get(QStringLiteral("k"))).toString(), name);
+        const QStringList files = filesBelow(m_folder);
+        QVERIFY(!files.isEmpty());
+        for (const QString &f : files)
+            QVERIFY2(!f.contains(u'/'), qPrintable(f));
+        QCOMPARE(QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), parentBefore);
+        QVERIFY(CollectionFiles::fileName(name).size() < 255);
+        QVERIFY(await(m_store->deleteCollection(name)));
+        QVERIFY(filesBelow(m_folder).isEmpty());
+    }
+
+    void namesThatDifferStayApart()
+    {
+        const QStringList names = {"a", "A", "%2F", "/", "a.b", "a%2Eb"};
+        QSet<QString> files;
+        for (const QString &n : names)
+            files.insert(CollectionFiles::fileName(n));
+        QCOMPARE(files.size(), names.size());
+        QCOMPARE(CollectionFiles::collectionName(CollectionFiles::fileName("ebook-imagesAbc")),
+                 QStringLiteral("ebook-imagesAbc"));
+        QVERIFY(CollectionFiles::fileName(QString()).isEmpty());
+        QVERIFY(!await(m_store->collection(QString()).put("k", 1)));
+    }
+
+    void durability()
+    {
+        QCOMPARE(RecordStoreWorker::durabilityFor("ebooks"), RecordDatabase::Durability::Full);
+        QCOMPARE(RecordStoreWorker::durabilityFor("auth"), RecordDatabase::Durability::Full);
+        QCOMPARE(RecordStoreWorker::durabilityFor("theme"), RecordDatabase::Durability::Full);
+        QCOMPARE(RecordStoreWorker::durabilityFor("ebook-imagesabc"), RecordDatabase::Durability::Normal);
+        RecordDatabase full, normal;
+        QVERIFY(full.open(m_folder + "/f.db", RecordDatabase::Durability::Full));
+        QVERIFY(normal.open(m_folder + "/n.db", RecordDatabase::Durability::Normal));
+        QCOMPARE(full.synchronousMode(), 2);
+        QCOMPARE(normal.synchronousMode(), 1);
+    }
+
+    void unsupportedValueIsRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot store"));
+        QVERIFY(!await(m_store->collection("ebooks").put("k", QVariant::fromValue(QSize(1, 2)))));
+    }
+
+    void codecsAreFixedOnceOpen()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("before the store is opened"));
+        QVERIFY(!m_store->registerCodec(nullptr));
+    }
+
+    void deleteAll()
+    {
+        QVERIFY(await(m_store->collection("ebooks").put("k", 1)));
+        QVERIFY(await(m_store->collection("ebook-imagesx").put("k", 1)));
+        QVERIFY(await(m_store->deleteAll()));
+        QVERIFY(filesBelow(m_folder).isEmpty());
+    }
+
+    void pgDb()
+    {
+        PgDb db(m_store.get());
+        QTest::ignoreMessage(QtInfoMsg, "openBox ebook-imagesabc opening...");
+        QTest::ignoreMessage(QtInfoMsg, "openBox ebook-imagesabc opened.");
+        RecordCollection box = await(db.openBox(QStringLiteral("ebook-imagesabc")));
+        QVERIFY(box.isOpen());
+        // Open already: returned at once.
+        QTest::ignoreMessage(QtInfoMsg, "openBox ebook-imagesabc opening...");
+        QTest::ignoreMessage(QtInfoMsg, "openBox ebook-imagesabc opened.");
+        QFuture<RecordCollection> again = db.openBox(QStringLiteral("ebook-imagesabc"));
+        QVERIFY(again.isFinished());
+
+        QVERIFY(await(db.put(QStringLiteral("ebooks"), QStringLiteral("last-page-abc"), 3)));
+        QCOMPARE(await(db.get(QStringLiteral("ebooks"), QStringLiteral("last-page-abc"))).toInt(), 3);
+        QCOMPARE(db.box().name(), QStringLiteral("ebooks"));
+
+        QVERIFY(await(PgDb::pgclose(box)));
+        QVERIFY(!box.isOpen());
+        QVERIFY(!await(PgDb::pgclose(box))); // not open: nothing to do
+    }
+
+    void handleOutlivingItsStore()
+    {
+        RecordCollection c = m_store->collection("ebooks");
+        m_store.reset();
+        QVERIFY(!c.isValid());
+        QVERIFY(!await(c.put("k", 1)));
+        QVERIFY(!await(c.get("k")).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecordStore)
+#include "tst_recordstore.moc"
