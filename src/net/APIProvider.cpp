@@ -88,6 +88,17 @@ QFuture<Result<ApiResponse>> APIProvider::request(const APIRequestRepresentable 
         out.body = encodeBody(description.body());
         break;
     }
+    if (description.rawBody() && description.method() != HTTPMethod::get
+        && description.method() != HTTPMethod::delete_) {
+        out.body = description.rawBody();
+        for (auto it = headers.begin(); it != headers.end();) {
+            if (it.key().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0)
+                it = headers.erase(it);
+            else
+                ++it;
+        }
+        headers.insert(QStringLiteral("Content-Type"), description.rawContentType());
+    }
     if (out.body && !hasHeader(headers, QStringLiteral("Content-Type")))
         headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)

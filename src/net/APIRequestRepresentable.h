@@ -46,6 +46,15 @@ public:
     const QJsonValue &body() const { return m_body; }
     void setBody(const QJsonValue &body) { m_body = body; }
 
+    // A body sent as given with its own content type (multipart uploads); takes the place of body().
+    void setRawBody(const QByteArray &bytes, const QString &contentType)
+    {
+        m_rawBody = bytes;
+        m_rawContentType = contentType;
+    }
+    const std::optional<QByteArray> &rawBody() const { return m_rawBody; }
+    const QString &rawContentType() const { return m_rawContentType; }
+
     ResponseType responseType() const { return m_responseType; }
     void setResponseType(ResponseType type) { m_responseType = type; }
 
@@ -66,6 +75,8 @@ public:
 private:
     QVariantMap m_query;
     QJsonValue m_body = QJsonValue(QJsonValue::Undefined);
+    std::optional<QByteArray> m_rawBody;
+    QString m_rawContentType;
     ResponseType m_responseType = ResponseType::json;
     std::optional<CancelToken> m_cancelToken;
     QPointer<ProgressStream> m_progress;

@@ -2,6 +2,7 @@
 #include "net/APIProvider.h"
 #include "net/BaseClient.h"
 #include "net/HttpTransport.h"
+#include "net/MultipartBody.h"
 #include "net/RepositoryCall.h"
 #include "net/ServiceContext.h"
 #include "net/failures/Failures.h"
@@ -230,6 +231,20 @@ private slots:
         QCOMPARE(m_server.requests().at(0).target, QByteArray("/api/profile"));
         QCOMPARE(m_server.requests().at(1).method, QByteArray("DELETE"));
         QCOMPARE(m_server.requests().at(1).target, QByteArray("/api/bookmark/1?q=1"));
+    }
+
+    void multipartUpload()
+    {
+        MultipartBody form;
+        form.addFile("image", "me.jpg", QByteArray("\xff\xd8jpeg", 6), "image/jpeg");
+        TestDescription upload(m_server.baseUrl(), "/profile/upload/image", HTTPMethod::post,
+                               APIRequestRepresentable::authHeaders());
+        upload.setRawBody(form.toBytes(), form.contentType());
+        QVERIFY(await(upload.request()).isOk());
+        const auto &request = m_server.requests().first();
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QVERIFY(request.body.contains("name=\"image\"; filename=\"me.jpg\""));
+        QVERIFY(request.body.contains(QByteArray("\xff\xd8jpeg", 6)));
     }
 
     void tokenNeverReachesTheConsole()
