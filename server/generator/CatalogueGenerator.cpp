@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtConcurrent>
@@ -187,6 +188,16 @@ bool generateCatalogue(const QString &dir, bool small, QString *error)
     QDir root(dir);
     if (!root.mkpath(QStringLiteral(".")))
         return fail(error, QStringLiteral("cannot create %1").arg(dir));
+    if (isComplete(root, small))
+        return true;
+
+    // Another process (a second test starting a store on the same cache folder) may be writing the
+    // folder right now: wait for it, then use what it wrote. A lock left by a process that died is
+    // taken over; the long stale time only covers a holder on another machine.
+    QLockFile lock(root.filePath(QStringLiteral(".catalogue.lock")));
+    lock.setStaleLockTime(30 * 60 * 1000);
+    if (!lock.lock())
+        return fail(error, QStringLiteral("cannot lock %1: error %2").arg(dir).arg(int(lock.error())));
     if (isComplete(root, small))
         return true;
 

@@ -18,6 +18,7 @@
 #include <zip.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -76,6 +77,7 @@ private slots:
     void searchTextListsThePageWords();
     void completeFolderIsReused();
     void halfWrittenFolderIsRegenerated();
+    void unwritableFolderIsAnError();
 
 private:
     void addBookRows();
@@ -371,11 +373,31 @@ void GeneratorOutputTest::halfWrittenFolderIsRegenerated()
     foreign.write("keep");
     foreign.close();
 
-    QString error;
-    QVERIFY2(pagora::storegen::generateCatalogue(m_dir.path(), true, &error), qPrintable(error));
+    // Two stores starting at once on the same folder: one renders, the other waits and reuses.
+    QString errors[2];
+    bool ok[2] = {false, false};
+    std::thread first([&] { ok[0] = pagora::storegen::generateCatalogue(m_dir.path(), true, &errors[0]); });
+    std::thread second([&] { ok[1] = pagora::storegen::generateCatalogue(m_dir.path(), true, &errors[1]); });
+    first.join();
+    second.join();
+    QVERIFY2(ok[0], qPrintable(errors[0]));
+    QVERIFY2(ok[1], qPrintable(errors[1]));
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("catalogue.json"))));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral(".catalogue.lock"))));
     QVERIFY(QFileInfo::exists(bookDir(token) + QStringLiteral("/archive.zip")));
     QCOMPARE(fileBytes(m_dir.filePath(QStringLiteral("server.sqlite"))), QByteArray("keep"));
+}
+
+void GeneratorOutputTest::unwritableFolderIsAnError()
+{
+    // A regular file where the folder should be.
+    const QString path = m_tmp.filePath(QStringLiteral("not-a-folder"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString error;
+    QVERIFY(!pagora::storegen::generateCatalogue(path, true, &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_MAIN(GeneratorOutputTest)
