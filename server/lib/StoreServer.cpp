@@ -99,10 +99,12 @@ bool StoreServer::prepare(QString *error)
         if (ownCatalogue)
             QDir(catalogueDir).removeRecursively();
     }
-    // A missing catalogue is generated, also into a --catalogue-dir (the tests' shared cache).
-    if (!QFileInfo::exists(QDir(catalogueDir).filePath(QStringLiteral("catalogue.json")))) {
+    // Our own catalogue folder is handed to the generator at every start (it renders nothing when
+    // the folder is up to date); a missing one is generated, also into a --catalogue-dir (the
+    // tests' shared cache). An existing --catalogue-dir is never touched.
+    if (ownCatalogue || !QFileInfo::exists(QDir(catalogueDir).filePath(QStringLiteral("catalogue.json")))) {
 #ifdef PAGORA_HAVE_STOREGEN
-        console(QStringLiteral("generating the %1 demo catalogue in %2 ...")
+        console(QStringLiteral("preparing the %1 demo catalogue in %2 ...")
                     .arg(m_options.small ? QStringLiteral("small") : QStringLiteral("full"), catalogueDir));
         QString genError;
         if (!pagora::storegen::generateCatalogue(catalogueDir, m_options.small, &genError)) {
