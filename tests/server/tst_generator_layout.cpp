@@ -1,6 +1,9 @@
 // Word boxes of generated pages: they cover exactly the drawn glyphs and give the reader's line
 // layout (rows by vertical overlap, column split at wide gaps) the text's own reading order.
+#include "core/layout/PageJson.h"
+#include "core/layout/PageLayouter.h"
 #include "generator/BookCatalogue.h"
+#include "generator/EbookJson.h"
 #include "generator/BookComposer.h"
 #include "generator/GuiSupport.h"
 #include "generator/PageRenderer.h"
@@ -133,6 +136,7 @@ private slots:
     void readingOrderMatchesTheText_data();
     void readingOrderMatchesTheText();
     void readingOrderHoldsOnEveryPage();
+    void clientLayoutReadsEveryPageInTextOrder();
     void twoColumnRowsSplitAtTheGutter();
     void figurePageHasAFigureAndNoWords();
     void wordsCarryTheirDirection();
@@ -291,6 +295,35 @@ void GeneratorLayoutTest::readingOrderHoldsOnEveryPage()
             QVERIFY2(actual == expected, qPrintable(QStringLiteral("book %1 page %2").arg(book).arg(page.index)));
         }
     }
+}
+
+void GeneratorLayoutTest::clientLayoutReadsEveryPageInTextOrder()
+{
+    // The reader's own line layout, fed with the page exactly as the store serves it.
+    int twoColumnLines = 0;
+    for (int book = 0; book < m_plans.size(); ++book) {
+        for (const PagePlan &page : m_plans.at(book).pages) {
+            const RenderedPage rendered = PageRenderer::render(m_plans.at(book), page, 7);
+            const QJsonObject json = EbookJson::page(m_books.at(book), page.index, rendered.elements);
+            const QSizeF size(PageTypesetter::kPageWidth, PageTypesetter::kPageHeight);
+            const pagora::core::PageLayout layout = pagora::core::PageLayouter::runOcrDataComputations(
+                pagora::core::PageJson::elements(json), size);
+            QCOMPARE(layout.words.size(), qsizetype(rendered.wordCount));
+            QCOMPARE(layout.readingOrder.size(), layout.words.size());
+            QList<int> expected;
+            for (int i = 0; i < layout.words.size(); ++i)
+                if (layout.words[i].dir == QStringLiteral("rtl"))
+                    expected.append(i);
+            QList<int> actual;
+            for (int i : layout.readingOrder)
+                if (layout.words[i].dir == QStringLiteral("rtl"))
+                    actual.append(i);
+            QVERIFY2(actual == expected, qPrintable(QStringLiteral("book %1 page %2").arg(book).arg(page.index)));
+            for (const pagora::core::LayoutWord &word : layout.words)
+                twoColumnLines += page.twoColumns && word.col == 2 ? 1 : 0;
+        }
+    }
+    QVERIFY(twoColumnLines > 0);
 }
 
 void GeneratorLayoutTest::twoColumnRowsSplitAtTheGutter()
