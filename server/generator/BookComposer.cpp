@@ -100,7 +100,7 @@ void BookComposer::chapter(int number)
 
     const int sections = 3 + number % 2;
     for (int s = 1; s <= sections; ++s) {
-        // One section in every chapter but the first few pages' is set in two columns.
+        // The second section of every chapter is set in two columns.
         section(number, s, s == 2);
         if (s == 1 && number % kFigureEveryChapters == 1)
             placeFigurePage();
