@@ -88,9 +88,17 @@ QJsonObject BookJson::ebook(const Row &book)
             {QStringLiteral("status"), QStringLiteral("published")}};
 }
 
+// A text of the catalogue entry, or the fallback.
+static QString extraText(const QJsonObject &extra, const char *key, const QString &fallback)
+{
+    const QString v = extra.value(QLatin1String(key)).toString();
+    return v.isEmpty() ? fallback : v;
+}
+
 QJsonObject BookJson::basic(Database &db, const Row &book)
 {
     const qint64 id = n(book, "id");
+    const QJsonObject extra = QJsonDocument::fromJson(s(book, "extra").toUtf8()).object();
     const QString token = s(book, "token");
     const Row publisher = db.one(QStringLiteral("SELECT title FROM publishers WHERE id = ?"),
                                  {n(book, "publisher_id")});
@@ -106,16 +114,16 @@ QJsonObject BookJson::basic(Database &db, const Row &book)
             {QStringLiteral("back_cover"), cover(token)},
             {QStringLiteral("print_book"), n(book, "print_book") != 0},
             {QStringLiteral("isbn"), s(book, "isbn")},
-            {QStringLiteral("lang"), QStringLiteral("fa")},
-            {QStringLiteral("cover_type"), QStringLiteral("شومیز")},
-            {QStringLiteral("dimension"), QStringLiteral("وزیری")},
+            {QStringLiteral("lang"), extraText(extra, "lang", QStringLiteral("fa"))},
+            {QStringLiteral("cover_type"), extraText(extra, "cover_type", QStringLiteral("شومیز"))},
+            {QStringLiteral("dimension"), extraText(extra, "dimension", QStringLiteral("وزیری"))},
             {QStringLiteral("year"), n(book, "year")},
-            {QStringLiteral("nobat_chap"), n(book, "edition")},
+            {QStringLiteral("nobat_chap"), extra.value(QLatin1String("nobat_chap")).toInteger(n(book, "edition"))},
             {QStringLiteral("description"), s(book, "description")},
             {QStringLiteral("pages_count"), n(book, "pages")},
             {QStringLiteral("token"), token},
             {QStringLiteral("deleted_at"), QJsonValue()},
-            {QStringLiteral("published_at"), QStringLiteral("%1-01-01").arg(n(book, "year"))},
+            {QStringLiteral("published_at"), extraText(extra, "published_at", QStringLiteral("%1-01-01").arg(n(book, "year")))},
             {QStringLiteral("available_for_web"), true},
             {QStringLiteral("publisher_title"), s(publisher, "title")},
             {QStringLiteral("edition"), n(book, "edition")},

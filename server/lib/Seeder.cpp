@@ -7,6 +7,7 @@
 #include "lib/TimeText.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,15 +79,22 @@ void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
     for (const CatalogueBook &b : catalogue.books()) {
         const QJsonObject &x = b.extra;
         const int base = 60000 + 15000 * (i % 7);
-        const bool printed = (i % 4) != 3;
+        const QJsonValue printFlag = x.value(QLatin1String("print_book"));
+        const bool printed = printFlag.isBool() ? printFlag.toBool() : (i % 4) != 3;
         const int price = priceOf(x, "price", base);
         const QString publisher = b.publisher.isEmpty() ? u"انتشارات پاگورا"_qs : b.publisher;
         const qint64 publisherId = idFor(db, publishers, u"publishers"_qs, publisher, u"pub"_qs);
-        const QJsonValue toc = x.value(QLatin1String("toc"));
+        QJsonValue toc = x.value(QLatin1String("toc"));
+        if (!toc.isArray()) {
+            // The contents live in the e-book document; the book records carry a copy.
+            QFile ebook(catalogue.ebookFile(b.token));
+            if (ebook.open(QIODevice::ReadOnly))
+                toc = QJsonDocument::fromJson(ebook.readAll()).object().value(QLatin1String("toc"));
+        }
         db.exec(u"INSERT INTO books(token, title, subtitle, subject, pages, version, publisher_id, year, "
                 "description, isbn, price, ebook_price, rent_3_price, rent_6_price, rent_12_price, "
-                "print_price, rent_1_week_price, print_book, edition, toc, created_at, updated_at) "
-                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+                "print_price, rent_1_week_price, print_book, edition, toc, extra, created_at, updated_at) "
+                "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
                 {b.token, b.title, x.value(QLatin1String("subtitle")).toString(), b.subject, b.pages,
                  b.version, publisherId, b.year > 0 ? b.year : 1400 + (i % 5),
                  b.description.isEmpty() ? QStringLiteral("<p>%1</p>").arg(b.title) : b.description,
@@ -96,10 +104,10 @@ void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
                  priceOf(x, "rent_3_price", price * 3 / 10), priceOf(x, "rent_6_price", price * 45 / 100),
                  priceOf(x, "rent_12_price", (i % 5) == 4 ? -1 : price * 6 / 10),
                  priceOf(x, "print_price", printed ? price : -1), priceOf(x, "rent_1_week_price", -1),
-                 printed ? 1 : 0, 1 + (i % 3),
+                 printed ? 1 : 0, x.value(QLatin1String("edition")).toInt(1 + (i % 3)),
                  toc.isArray() ? QString::fromUtf8(QJsonDocument(toc.toArray()).toJson(QJsonDocument::Compact))
                                : QString(),
-                 now, now});
+                 QString::fromUtf8(QJsonDocument(x).toJson(QJsonDocument::Compact)), now, now});
         const qint64 bookId = db.lastInsertId();
         int position = 0;
         for (const QString &w : b.writers) {

@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS books (id INTEGER PRIMARY KEY, token TEXT UNIQUE, tit
   subtitle TEXT, subject TEXT, pages INTEGER, version TEXT, publisher_id INTEGER REFERENCES publishers(id),
   year INTEGER, description TEXT, isbn TEXT, price INTEGER, ebook_price INTEGER, rent_3_price INTEGER,
   rent_6_price INTEGER, rent_12_price INTEGER, print_price INTEGER, rent_1_week_price INTEGER,
-  print_book INTEGER, edition INTEGER, toc TEXT, created_at TEXT, updated_at TEXT);
+  print_book INTEGER, edition INTEGER, toc TEXT, extra TEXT, created_at TEXT, updated_at TEXT);
 CREATE TABLE IF NOT EXISTS book_authors (book_id INTEGER REFERENCES books(id), author_id INTEGER
   REFERENCES authors(id), role TEXT, position INTEGER, created_at TEXT);
 CREATE TABLE IF NOT EXISTS library (id INTEGER PRIMARY KEY, token TEXT UNIQUE, user_id INTEGER

@@ -9,7 +9,7 @@ class StoreSchema
 {
 public:
     static bool create(Database &db);
-    static constexpr int version = 1;
+    static constexpr int version = 2;
 };
 
 } // namespace pagora::store

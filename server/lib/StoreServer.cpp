@@ -18,6 +18,7 @@
 #include "lib/StoreContext.h"
 #include "lib/StoreLog.h"
 #include "lib/StoreRoutes.h"
+#include "lib/StoreSchema.h"
 #include "lib/WebRoutes.h"
 
 #ifdef PAGORA_HAVE_STOREGEN
@@ -128,10 +129,11 @@ bool StoreServer::prepare(QString *error)
                         && m_db->scalar(QStringLiteral("SELECT value FROM meta WHERE key = 'seeded'")).isValid();
     const bool sameCatalogue =
         seeded && m_db->scalar(QStringLiteral("SELECT value FROM meta WHERE key = 'catalogue'")).toInt()
-                      == m_catalogue->version();
+                      == m_catalogue->version()
+        && m_db->scalar(QStringLiteral("SELECT value FROM meta WHERE key = 'schema'")).toInt() == StoreSchema::version;
     if (seeded && !sameCatalogue) {
-        // The books changed under the database: start it afresh rather than serve a mix.
-        console(QStringLiteral("catalogue changed; rebuilding the database"));
+        // The books or the tables changed under the database: start it afresh rather than serve a mix.
+        console(QStringLiteral("catalogue or schema changed; rebuilding the database"));
         m_db->close();
         for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(dbPath + suffix);
