@@ -1,11 +1,16 @@
 // The reader's decoding and failure paths, without a server.
 #include "features/download/DownloadController.h"
+#include "features/reader/ReaderController.h"
+#include "shell/VirtualTimers.h"
+#include "support/MiniHttpServer.h"
 #include "features/reader/EbookApi.h"
 #include "features/reader/EbookRepositoryImp.h"
 #include "net/failures/Failures.h"
 #include "net/ServiceContext.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace pagora;
@@ -109,6 +114,38 @@ private slots:
         QFETCH(QString, url);
         QFETCH(QString, token);
         QCOMPARE(download::DownloadController::bookTokenFromUrl(url), token);
+    }
+
+    void wrongTypesFromTheServiceFail()
+    {
+        test::MiniHttpServer server;
+        QVERIFY(server.start());
+        net::ServiceContext::instance().setBaseAddress(server.baseUrl());
+        server.respondWith(200, R"({"pages_count":"many","pages":{}})");
+        auto future = reader::EbookRepositoryImp().getEBook({QStringLiteral("b")});
+        QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+        QVERIFY(!future.result().isOk());
+        QVERIFY(future.result().failure().is<net::ServerFailure>());
+    }
+
+    void undecodableSearchAnswerStopsTheSpinner()
+    {
+        test::MiniHttpServer server;
+        QVERIFY(server.start());
+        net::ServiceContext::instance().setBaseAddress(server.baseUrl());
+        server.respondWith(200, R"({"current_page":1,"data":"none"})");
+        shell::VirtualTimers timers; // the debounce never fires: only the direct request goes out
+        shell::Timers::setInstance(&timers);
+        auto restore = qScopeGuard([] { shell::Timers::setInstance(nullptr); });
+        reader::ReaderController reader;
+        reader.search()->setSearchText(QStringLiteral("x"));
+        reader.search()->elasticSearch();
+        QVERIFY(reader.search()->isSearching());
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.search()->isSearching(), 10000);
+        QVERIFY(!reader.search()->hasSearchResults());
+        QVERIFY(reader.search()->searchPagedData().isEmpty());
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(server.requests().first().target.contains("q=x"));
     }
 
     void usableImages()

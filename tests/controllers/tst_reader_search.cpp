@@ -27,7 +27,8 @@ class TestReaderSearch : public QObject
         QString best;
         for (const QVariant &w : reader->layout()->wordsByPage(0)) {
             const QString s = w.toMap().value(QStringLiteral("str")).toString();
-            if (s.size() > best.size())
+            const bool letters = std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c.isLetter(); });
+            if (letters && s.size() > best.size())
                 best = s;
         }
         return best;

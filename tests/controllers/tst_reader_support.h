@@ -56,8 +56,13 @@ public:
     std::unique_ptr<QTemporaryDir> dataDir;
     std::unique_ptr<shell::VirtualTimers> timers;
 
+    std::unique_ptr<QTemporaryDir> fallbackDir;
+
     bool start()
     {
+        // Nothing a test does may reach the user's own data folder.
+        fallbackDir = std::make_unique<QTemporaryDir>();
+        qputenv("PAGORA_DATA_DIR", fallbackDir->path().toUtf8());
         store = std::make_unique<StoreProcess>();
         if (!store->start())
             return false;
@@ -90,6 +95,8 @@ public:
     void endTest()
     {
         shell::ServiceRegistry::instance()->clear();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         reader::ReaderStore::instance()->closeAll();
         shell::Timers::setInstance(nullptr);
         timers.reset();

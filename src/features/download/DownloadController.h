@@ -3,7 +3,6 @@
 #include "shell/Controller.h"
 
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace pagora::reader {
 class ReaderController;
@@ -15,8 +14,6 @@ namespace pagora::download {
 class DownloadController : public shell::Controller
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Registered by the account and the library")
 
 public:
     // A page image that has not arrived within this time marks the page failed.

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 namespace pagora::reader {
 
@@ -17,8 +16,6 @@ class ReaderController;
 class PaperController : public shell::Controller
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the reader")
     Q_PROPERTY(int page READ page CONSTANT)
     Q_PROPERTY(QString imagePath READ imagePath NOTIFY imagePathChanged)
     Q_PROPERTY(QString imageStatus READ imageStatus NOTIFY imageStatusChanged)

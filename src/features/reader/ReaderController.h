@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -28,8 +27,6 @@ class ReaderStore;
 class ReaderController : public shell::Controller
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the reader's binding")
     Q_PROPERTY(pagora::reader::ReaderOpening *opening READ opening CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderLayout *layout READ layout CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderAnnotations *annotations READ annotations CONSTANT)

@@ -119,20 +119,55 @@ void ReaderOpening::onReady(const QVariantMap &arguments)
     });
 }
 
+QFuture<records::EbookModelPtr> ReaderOpening::getEbookFromCache(const QString &bookToken)
+{
+    return ReaderStore::instance()->ebook(bookToken);
+}
+
+QFuture<bool> ReaderOpening::setEbookInCache(const QString &bookToken, records::EbookModelPtr ebook)
+{
+    return ReaderStore::instance()->putEbook(bookToken, std::move(ebook));
+}
+
+QFuture<net::Result<records::EbookModelPtr>> ReaderOpening::getEbookFromApi(const QString &bookToken)
+{
+    EbooksCommand command;
+    command.bookToken = bookToken;
+    return m_reader->ebookUsecase().getEBook(command);
+}
+
+QFuture<records::EbookModelPtr> ReaderOpening::getPreview(const QString &bookToken)
+{
+    return AccountsRepo::getPreview(bookToken);
+}
+
+QFuture<std::optional<int>> ReaderOpening::getLastPageFromCache()
+{
+    return ReaderStore::instance()->lastPage(m_bookToken);
+}
+
+QFuture<std::optional<StoredDownloadInfo>> ReaderOpening::getBookDownloadInfoFromCache(const QString &bookToken)
+{
+    return ReaderStore::instance()->downloadInfo(bookToken);
+}
+
+QFuture<bool> ReaderOpening::setBookDownloadInfoInCache(const QString &bookToken, const StoredDownloadInfo &info)
+{
+    return ReaderStore::instance()->putDownloadInfo(bookToken, info);
+}
+
 void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::function<void()> finish)
 {
     m_openArgs = {{QStringLiteral("index"), index}, {QStringLiteral("book"), entry.toVariantMap()}};
     const QString token = m_bookToken;
-    ReaderStore::instance()->ebook(token).then(this, [=, this](records::EbookModelPtr stored) {
+    getEbookFromCache(token).then(this, [=, this](records::EbookModelPtr stored) {
         if (m_closed)
             return;
         if (stored) {
             proceedWithEbook(index, stored, finish);
             return;
         }
-        EbooksCommand command;
-        command.bookToken = token;
-        m_reader->ebookUsecase().getEBook(command).then(this, [=, this](const net::Result<records::EbookModelPtr> &result) {
+        getEbookFromApi(token).then(this, [=, this](const net::Result<records::EbookModelPtr> &result) {
             if (m_closed)
                 return;
             if (!result.isOk()) {
@@ -142,7 +177,7 @@ void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::func
             }
             const records::EbookModelPtr ebook = result.value();
             // Stored before anything writes into it, so the worker never reads a changing document.
-            ReaderStore::instance()->putEbook(token, ebook).then(this, [=, this](bool) {
+            setEbookInCache(token, ebook).then(this, [=, this](bool) {
                 if (!m_closed)
                     proceedWithEbook(index, ebook, finish);
             });
@@ -185,7 +220,7 @@ void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::funct
     m_reader->account()->setPreviewFlag(false);
     emit openedChanged();
 
-    ReaderStore::instance()->lastPage(m_bookToken).then(this, [=, this](std::optional<int> stored) {
+    getLastPageFromCache().then(this, [=, this](std::optional<int> stored) {
         if (m_closed)
             return;
         const int page = std::clamp(stored.value_or(0), 0, std::max(0, m_pagesCount - 1));
@@ -410,7 +445,7 @@ void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
     if (m_recording)
         return;
     m_recording = true;
-    ReaderStore::instance()->downloadInfo(bookToken).then(this, [this, bookToken](std::optional<StoredDownloadInfo> info) {
+    getBookDownloadInfoFromCache(bookToken).then(this, [this, bookToken](std::optional<StoredDownloadInfo> info) {
         StoredDownloadInfo record = info.value_or(StoredDownloadInfo{{}, m_pagesCount, 0});
         if (record.pagesCount <= 0)
             record.pagesCount = m_pagesCount;
@@ -436,7 +471,7 @@ void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
             next();
             return;
         }
-        ReaderStore::instance()->putDownloadInfo(bookToken, record).then(this, [next](bool) { next(); });
+        setBookDownloadInfoInCache(bookToken, record).then(this, [next](bool) { next(); });
     });
 }
 
@@ -456,7 +491,7 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
     m_previewEntry = entry;
     m_isPreview = true;
     const QString token = ReaderAccount::bookToken(entry);
-    AccountsRepo::getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
+    getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
         if (m_closed)
             return;
         if (!ebook) {
@@ -464,7 +499,7 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
             return;
         }
         // Stored before the layout writes into its words.
-        ReaderStore::instance()->putEbook(token, ebook).then(this, [=, this](bool) mutable {
+        setEbookInCache(token, ebook).then(this, [=, this](bool) mutable {
             if (m_closed)
                 return;
             QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "features/reader/ReaderStore.h"
+#include "net/Result.h"
 #include "records/EbookModel.h"
 #include "records/EbookPageModel.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -68,6 +71,13 @@ public:
     void heavyTask(int index, records::EbookModelPtr ebook, std::function<void()> finish);
     void openBook(int index, records::EbookModelPtr ebook, std::function<void()> finish);
     void initialControllers();
+    QFuture<records::EbookModelPtr> getEbookFromCache(const QString &bookToken);
+    QFuture<bool> setEbookInCache(const QString &bookToken, records::EbookModelPtr ebook);
+    QFuture<net::Result<records::EbookModelPtr>> getEbookFromApi(const QString &bookToken);
+    QFuture<records::EbookModelPtr> getPreview(const QString &bookToken);
+    QFuture<std::optional<int>> getLastPageFromCache();
+    QFuture<std::optional<StoredDownloadInfo>> getBookDownloadInfoFromCache(const QString &bookToken);
+    QFuture<bool> setBookDownloadInfoInCache(const QString &bookToken, const StoredDownloadInfo &info);
     void setPageInCache(int page);
     void landOnCurrentPage(int page);
     void loadCurrentPage(int page, PaperController *paper);
