@@ -89,11 +89,16 @@ static QString escapeHtml(const QString &text)
     return text.toHtmlEscaped();
 }
 
-QString BookSearchIndex::preview(const PageWords &page, int wordIndex, int wordCount, const QString &query)
+QString BookSearchIndex::preview(const PageWords &page, int wordIndex, int wordCount, const QString &query,
+                                 int occurrence)
 {
-    // Prefer the page text around the first place the query occurs; mark it with <em>.
+    // Prefer the page text around the place of this hit (the n-th time the query occurs on the
+    // page); mark it with <em>.
     const QString folded = fold(page.text);
-    const int at = folded.indexOf(fold(query));
+    const QString needle = fold(query);
+    int at = folded.indexOf(needle);
+    for (int n = 0; n < occurrence && at >= 0; ++n)
+        at = folded.indexOf(needle, at + 1);
     if (at >= 0) {
         const int from = qMax(0, at - 60);
         const int to = qMin(int(page.text.size()), at + int(query.size()) + 60);
@@ -113,9 +118,11 @@ QString BookSearchIndex::preview(const PageWords &page, int wordIndex, int wordC
     return parts.join(u' ');
 }
 
-QList<BookSearchIndex::Hit> BookSearchIndex::search(const QString &token, const QString &query)
+QList<BookSearchIndex::Hit> BookSearchIndex::search(const QString &token, const QString &query, int from, int count,
+                                                    int *total)
 {
     QList<Hit> hits;
+    *total = 0;
     const auto book = load(token);
     if (!book)
         return hits;
@@ -125,13 +132,18 @@ QList<BookSearchIndex::Hit> BookSearchIndex::search(const QString &token, const 
         return hits;
     for (int p = 0; p < book->pages.size(); ++p) {
         const PageWords &page = book->pages.at(p);
+        int onPage = 0;
         for (int i = 0; i + terms.size() <= page.folded.size(); ++i) {
             bool match = true;
             for (int t = 0; t < terms.size() && match; ++t)
                 match = page.folded.at(i + t).contains(terms.at(t));
             if (!match)
                 continue;
-            hits.append({p, page.words.at(i), preview(page, i, int(terms.size()), query.trimmed())});
+            // Previews are made only for the hits that are sent.
+            if (*total >= from && *total < from + count)
+                hits.append({p, page.words.at(i), preview(page, i, int(terms.size()), query.trimmed(), onPage)});
+            ++*total;
+            ++onPage;
         }
     }
     return hits;

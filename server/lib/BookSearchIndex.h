@@ -26,7 +26,8 @@ public:
         QJsonObject word;  // the hit word as the page document gives it
         QString preview;   // text around the hit with the hit marked <em>...</em>
     };
-    QList<Hit> search(const QString &token, const QString &query);
+    // The hits from..from+count (in page order) and the number of all hits in *total.
+    QList<Hit> search(const QString &token, const QString &query, int from, int count, int *total);
 
     static QString fold(const QString &text);
 
@@ -42,7 +43,7 @@ private:
         QList<PageWords> pages;
     };
     std::shared_ptr<const Book> load(const QString &token);
-    static QString preview(const PageWords &page, int wordIndex, int wordCount, const QString &query);
+    static QString preview(const PageWords &page, int wordIndex, int wordCount, const QString &query, int occurrence);
 
     const Catalogue &m_catalogue;
     std::mutex m_mutex;

@@ -110,20 +110,20 @@ void ReaderRoutes::install(Router &router, StoreContext &ctx, BookSearchIndex &i
                    if (!readableBook(ex, ctx, token))
                        return;
                    const QString query = ex.query("q").trimmed().left(200);
-                   const QList<BookSearchIndex::Hit> hits =
-                       query.isEmpty() ? QList<BookSearchIndex::Hit>() : index.search(token, query);
-                   const int total = int(hits.size());
-                   const int lastPage = qMax(1, (total + searchPageSize - 1) / searchPageSize);
                    bool ok = false;
                    int page = ex.query("page").toInt(&ok);
-                   if (!ok || page < 1)
+                   if (!ok || page < 1 || page > 100000)
                        page = 1;
                    const int from = (page - 1) * searchPageSize;
+                   int total = 0;
+                   const QList<BookSearchIndex::Hit> hits =
+                       query.isEmpty() ? QList<BookSearchIndex::Hit>() : index.search(token, query, from, searchPageSize, &total);
+                   const int lastPage = qMax(1, (total + searchPageSize - 1) / searchPageSize);
                    QJsonArray data;
-                   for (int i = from; i < qMin(total, from + searchPageSize); ++i)
-                       data.append(QJsonObject{{QStringLiteral("preview"), hits.at(i).preview},
-                                               {QStringLiteral("page_index"), hits.at(i).page},
-                                               {QStringLiteral("word"), hits.at(i).word}});
+                   for (const BookSearchIndex::Hit &hit : hits)
+                       data.append(QJsonObject{{QStringLiteral("preview"), hit.preview},
+                                               {QStringLiteral("page_index"), hit.page},
+                                               {QStringLiteral("word"), hit.word}});
                    const QString path = ex.base + QStringLiteral("/api/book/search/") + token;
                    auto pageUrl = [&](int p) {
                        QUrlQuery q;
