@@ -1,5 +1,7 @@
 #include "shell/ToastModel.h"
 
+#include "shell/AccountController.h"
+#include "shell/ServiceRegistry.h"
 #include "shell/Timers.h"
 
 #include <QJSEngine>
@@ -26,12 +28,17 @@ ToastModel *ToastModel::create(QQmlEngine *, QJSEngine *)
 
 int ToastModel::guard() const
 {
+    if (auto *account = ServiceRegistry::instance()->find<AccountController>())
+        return account->toastCount();
     return m_fallbackGuard;
 }
 
 void ToastModel::setGuard(int value)
 {
-    m_fallbackGuard = value;
+    if (auto *account = ServiceRegistry::instance()->find<AccountController>())
+        account->setToastCount(value);
+    else
+        m_fallbackGuard = value;
 }
 
 bool ToastModel::show(const QString &text, const QColor &backgroundColor)

@@ -36,6 +36,11 @@ QList<shell::RouteDefinition> AppPages::pages()
     };
 }
 
+void AppPages::permanentBindings()
+{
+    // ServiceRegistry::instance()->put(new DownloadController);
+}
+
 QUrl AppPages::paymentStatusScreen()
 {
     return placeholder(); // PaymentStatusScreen

@@ -15,6 +15,10 @@ class AppPages
 public:
     static QList<shell::RouteDefinition> pages();
 
+    // Registrations that live for the whole run, made right after the long-lived controllers
+    // (a feature's shared controller, e.g. the download controller).
+    static void permanentBindings();
+
     // The payment status screen, pushed unnamed by the payment-return application link.
     static QUrl paymentStatusScreen();
     static void paymentStatusBinding();

@@ -2,6 +2,13 @@
 
 #include "app/composition/AppPages.h"
 #include "net/HttpTransport.h"
+#include "net/ServiceContext.h"
+#include "shell/AccountController.h"
+#include "shell/AuthController.h"
+#include "shell/NetHooks.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/SettingController.h"
+#include "storage/RecordStore.h"
 #include "shell/AnimationCache.h"
 #include "shell/AppLinks.h"
 #include "shell/ClientConfig.h"
@@ -116,7 +123,27 @@ void Startup::initDependency()
 
 void Startup::injector()
 {
-    // Record store and its codecs, then the controllers that live for the whole run.
+    shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
+    const shell::ClientConfig &config = shell::ClientConfig::current();
+
+    // The record store in the data folder, with the record codecs (type ids 1..9, 11, 10).
+    // Opening runs on the store's worker; operations asked for meanwhile queue behind it.
+    auto *records = new storage::RecordStore;
+    records->registerDefaultCodecs();
+    records->open(config.dataDir());
+    registry->putPermanent(records);
+
+    // The controllers of the whole run, in this order.
+    auto *settings = registry->putPermanent(new shell::SettingController);
+    auto *auth = registry->putPermanent(new shell::AuthController);
+    registry->putPermanent(new shell::AccountController);
+    AppPages::permanentBindings();
+
+    // What the request layer asks the shell for.
+    shell::NetHooks::install(settings, auth);
+
+    if (m_window)
+        m_window->setProperty("settings", QVariant::fromValue<QObject *>(settings));
 }
 
 void Startup::initServices()
@@ -142,6 +169,10 @@ int Startup::start(const QStringList &arguments, const QProcessEnvironment &envi
         return 0;
     }
     shell::ClientConfig::setCurrent(config);
+    net::ServiceContext &context = net::ServiceContext::instance();
+    context.setBaseAddress(config.serviceUrl());
+    context.setImageBase(config.imageUrl());
+    context.setClientKind(config.clientKind());
 
     // One client per user and data folder: a second start hands its link over and leaves.
     m_instance = std::make_unique<shell::SingleInstance>(config.dataDir());

@@ -1,0 +1,62 @@
+#include "shell/AuthController.h"
+
+#include "shell/AccountController.h"
+#include "shell/ServiceRegistry.h"
+#include "storage/SettingsStore.h"
+
+namespace pagora::shell {
+
+AuthController::AuthController(QObject *parent)
+    : Controller(parent)
+{
+}
+
+void AuthController::onInit()
+{
+    storage::SettingsStore *settings = storage::SettingsStore::instance();
+    if (settings->isReady()) {
+        checkToken();
+        return;
+    }
+    checkToken();
+    // The token comes from the secret store, which answers asynchronously.
+    settings->whenReady().then(this, [this] { checkToken(); });
+}
+
+void AuthController::setIsLoggedIn(bool loggedIn)
+{
+    if (m_isLoggedIn == loggedIn)
+        return;
+    m_isLoggedIn = loggedIn;
+    emit isLoggedInChanged();
+}
+
+void AuthController::checkToken()
+{
+    const QVariant token = storage::SettingsStore::instance()->value(QStringLiteral("Token"));
+    setIsLoggedIn(token.typeId() == QMetaType::QString && !token.toString().isEmpty());
+}
+
+QFuture<bool> AuthController::getProfile(std::function<void()> onFailure)
+{
+    if (!m_loader) {
+        if (onFailure)
+            onFailure();
+        return QtFuture::makeReadyFuture(false);
+    }
+    return m_loader().then(this, [this, onFailure](const std::optional<QJsonObject> &profile) {
+        if (!profile) {
+            if (onFailure)
+                onFailure();
+            return false;
+        }
+        m_profile = *profile;
+        if (auto *account = ServiceRegistry::instance()->find<AccountController>())
+            account->setUser(*profile);
+        storage::SettingsStore::instance()->setValue(QStringLiteral("UserInfo"), profile->toVariantMap());
+        emit profileChanged();
+        return true;
+    });
+}
+
+} // namespace pagora::shell

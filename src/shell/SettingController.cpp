@@ -1,0 +1,141 @@
+#include "shell/SettingController.h"
+
+#include "shell/ClientConfig.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/auth/AuthUsecase.h"
+#include "shell/device/DeviceModel.h"
+#include "shell/device/DeviceModelCommand.h"
+#include "shell/device/DeviceUtil.h"
+#include "storage/RecordStore.h"
+#include "storage/SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSettingController, "pagora.shell.settings")
+
+#ifndef PAGORA_BUILD_NUMBER
+#define PAGORA_BUILD_NUMBER 100
+#endif
+
+namespace pagora::shell {
+
+namespace {
+
+const QString kTokenKey = QStringLiteral("Token");
+const QString kDeviceModelKey = QStringLiteral("DeviceModel");
+
+bool platformRegistersDevice()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    return false;
+#else
+    return true;
+#endif
+}
+
+QJsonObject storedDeviceModel()
+{
+    const QVariant stored = storage::SettingsStore::instance()->value(kDeviceModelKey);
+    if (stored.typeId() == QMetaType::QVariantMap)
+        return QJsonObject::fromVariantMap(stored.toMap());
+    if (stored.typeId() == QMetaType::QString)
+        return QJsonDocument::fromJson(stored.toString().toUtf8()).object();
+    return {};
+}
+
+} // namespace
+
+SettingController::SettingController(QObject *parent)
+    : BaseController(parent)
+    , m_registersDevice(platformRegistersDevice())
+    , m_auth(std::make_unique<AuthUsecase>())
+{
+}
+
+SettingController::~SettingController() = default;
+
+void SettingController::onInit()
+{
+    const QVariantMap identity = DeviceUtil::genaretMacId();
+    m_macId = identity.value(QStringLiteral("macId")).toString();
+    m_model = identity.value(QStringLiteral("deviceData")).toMap().value(QStringLiteral("model")).toString();
+}
+
+storage::RecordStore *SettingController::recordStore() const
+{
+    return ServiceRegistry::instance()->find<storage::RecordStore>();
+}
+
+void SettingController::onReady()
+{
+    storage::RecordStore *store = recordStore();
+    if (!store)
+        return;
+    store->collection(kThemeCollection).get(kIsDarkKey).then(this, [this](const QVariant &value) {
+        if (value.typeId() == QMetaType::Bool && value.toBool())
+            setIsDark(true);
+    });
+}
+
+void SettingController::setIsDark(bool dark)
+{
+    if (m_isDark == dark)
+        return;
+    m_isDark = dark;
+    emit isDarkChanged();
+}
+
+void SettingController::changeTheme()
+{
+    setIsDark(!m_isDark);
+    if (storage::RecordStore *store = recordStore())
+        store->collection(kThemeCollection).put(kIsDarkKey, m_isDark);
+}
+
+QString SettingController::token() const
+{
+    storage::SettingsStore *settings = storage::SettingsStore::instance();
+    if (!settings->contains(kTokenKey))
+        return {};
+    return settings->value(kTokenKey).toString();
+}
+
+QString SettingController::macId() const
+{
+    if (storage::SettingsStore::instance()->contains(kDeviceModelKey)) {
+        const QJsonObject device = storedDeviceModel();
+        if (device.contains(QStringLiteral("mac_id")))
+            return device.value(QStringLiteral("mac_id")).toString();
+    }
+    return m_macId;
+}
+
+QFuture<bool> SettingController::getPaltformDevices()
+{
+    if (!m_registersDevice)
+        return QtFuture::makeReadyFuture(true);
+    const QVariantMap identity = DeviceUtil::genaretMacId();
+    const QString macId = identity.value(QStringLiteral("macId")).toString();
+    const QString model = identity.value(QStringLiteral("deviceData")).toMap().value(QStringLiteral("model")).toString();
+    return getDevices(macId, model);
+}
+
+QFuture<bool> SettingController::getDevices(const QString &macId, const QString &model)
+{
+    DeviceModelCommand command;
+    command.macId = macId;
+    command.type = ClientConfig::current().clientKind();
+    command.screen = ClientConfig::current().clientKind();
+    command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
+    command.model = model;
+    return m_auth->devices(command).then(this, [](const net::Result<DeviceModel> &result) {
+        if (!result.isOk())
+            return false;
+        storage::SettingsStore::instance()->setValue(kDeviceModelKey,
+                                                     result.value().toJson().toVariantMap());
+        return true;
+    });
+}
+
+} // namespace pagora::shell

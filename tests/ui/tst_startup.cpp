@@ -1,0 +1,118 @@
+#include "app/composition/Startup.h"
+#include "shell/Navigator.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/SettingController.h"
+#include "shell/VirtualTimers.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pagora;
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    shell::VirtualTimers timers;
+    std::unique_ptr<app::Startup> startup;
+
+    QStringList args(const QStringList &extra = {}) const
+    {
+        return QStringList{"pagora", "--data-dir", dir.path(), "--service-url", "http://127.0.0.1:9"} + extra;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        shell::Timers::setInstance(&timers);
+    }
+
+    void refusesPlainHttpToRemoteHost()
+    {
+        app::Startup bad(*qApp);
+        QCOMPARE(bad.start({"pagora", "--data-dir", dir.path(), "--service-url", "http://store.example"},
+                           QProcessEnvironment()),
+                 2);
+        QVERIFY(!bad.window());
+    }
+
+    void startsOnSplashInTheRightWindow()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        startup = std::make_unique<app::Startup>(*qApp);
+        QCOMPARE(startup->start(args(), QProcessEnvironment()), -1);
+        QQuickWindow *window = startup->window();
+        QVERIFY(window);
+        QCOMPARE(window->size(), QSize(680, 900));
+        QCOMPARE(window->minimumSize(), QSize(300, 500));
+        QCOMPARE(window->maximumSize(), QSize(2000, 1600));
+        QCOMPARE(window->title(), QString("Pagora Reader"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Pagora Academy"));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QLocale().language(), QLocale::Persian);
+
+        auto *nav = shell::Navigator::instance();
+        QCOMPARE(nav->stackNames(), QStringList({"/"}));
+        QTRY_VERIFY(startup->firstFrameMs() >= 0);
+        qInfo("time to first frame: %lld ms (start() to first frameSwapped)", startup->firstFrameMs());
+
+        auto *label = window->findChild<QQuickItem *>("placeholderRouteName");
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QString("/"));
+
+        // The long-lived controllers exist, in the light theme at first.
+        auto *settings = shell::ServiceRegistry::instance()->find<shell::SettingController>();
+        QVERIFY(settings);
+        QVERIFY(!settings->isDark());
+        QCOMPARE(window->property("settings").value<QObject *>(), settings);
+    }
+
+    void stackViewMirrorsNavigator()
+    {
+        auto *nav = shell::Navigator::instance();
+        QQuickItem *stack = startup->window()->findChild<QQuickItem *>("rootStack");
+        QVERIFY(stack);
+        nav->pushNamed("/Home");
+        nav->pushNamed("/Login");
+        QTRY_COMPARE(stack->property("depth").toInt(), 3);
+        nav->pushNamedAndRemoveUntil("/", {});
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        nav->pushNamed("/Intro");
+        nav->pushReplacementNamed("/Home");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        nav->pop();
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    void secondStartHandsItsLinkOverAndLeaves()
+    {
+        app::Startup second(*qApp);
+        QCOMPARE(second.start(args({"pagora://payment_back?result=success"}), QProcessEnvironment()), 0);
+        QVERIFY(!second.window());
+        auto *nav = shell::Navigator::instance();
+        const int before = nav->depth();
+        // The running client receives the link over its socket, then waits 1300 ms.
+        QTRY_VERIFY(timers.pendingCount() > 0);
+        timers.advance(1300);
+        QCOMPARE(nav->depth(), before + 1);
+        QCOMPARE(nav->currentArguments().value("success").toBool(), true);
+    }
+
+    void cleanupTestCase()
+    {
+        startup.reset();
+        shell::Timers::setInstance(nullptr);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
