@@ -8,11 +8,14 @@
 
 namespace pagora::store {
 
-QString BookSearchIndex::fold(const QString &text)
+QString BookSearchIndex::fold(const QString &text, QList<int> *positions)
 {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    if (positions)
+        positions->clear();
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
         switch (c.unicode()) {
         case 0x064A: // Arabic yeh
         case 0x0649:
@@ -30,6 +33,8 @@ QString BookSearchIndex::fold(const QString &text)
         if (c.unicode() >= 0x064B && c.unicode() <= 0x0652) // short vowels
             continue;
         out.append(c.toLower());
+        if (positions)
+            positions->append(i);
     }
     return out;
 }
@@ -94,18 +99,21 @@ QString BookSearchIndex::preview(const PageWords &page, int wordIndex, int wordC
 {
     // Prefer the page text around the place of this hit (the n-th time the query occurs on the
     // page); mark it with <em>.
-    const QString folded = fold(page.text);
+    QList<int> positions;
+    const QString folded = fold(page.text, &positions);
     const QString needle = fold(query);
-    int at = folded.indexOf(needle);
-    for (int n = 0; n < occurrence && at >= 0; ++n)
-        at = folded.indexOf(needle, at + 1);
-    if (at >= 0) {
+    int found = needle.isEmpty() ? -1 : folded.indexOf(needle);
+    for (int n = 0; n < occurrence && found >= 0; ++n)
+        found = folded.indexOf(needle, found + 1);
+    if (found >= 0) {
+        // Back to the original text, so that removed vowel marks do not shift the mark.
+        const int at = positions.at(found);
+        const int end = positions.at(found + needle.size() - 1) + 1;
         const int from = qMax(0, at - 60);
-        const int to = qMin(int(page.text.size()), at + int(query.size()) + 60);
+        const int to = qMin(int(page.text.size()), end + 60);
         return (from > 0 ? QStringLiteral("… ") : QString()) + escapeHtml(page.text.mid(from, at - from))
-               + QStringLiteral("<em>") + escapeHtml(page.text.mid(at, query.size())) + QStringLiteral("</em>")
-               + escapeHtml(page.text.mid(at + query.size(), to - at - query.size()))
-               + (to < page.text.size() ? QStringLiteral(" …") : QString());
+               + QStringLiteral("<em>") + escapeHtml(page.text.mid(at, end - at)) + QStringLiteral("</em>")
+               + escapeHtml(page.text.mid(end, to - end)) + (to < page.text.size() ? QStringLiteral(" …") : QString());
     }
     QStringList parts;
     const int from = qMax(0, wordIndex - 8);

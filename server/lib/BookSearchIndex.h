@@ -29,7 +29,9 @@ public:
     // The hits from..from+count (in page order) and the number of all hits in *total.
     QList<Hit> search(const QString &token, const QString &query, int from, int count, int *total);
 
-    static QString fold(const QString &text);
+    // Lower case, one form of yeh and kaf, no short vowels, ZWNJ as a space. positions (when
+    // given) receives, for each folded character, its index in the original text.
+    static QString fold(const QString &text, QList<int> *positions = nullptr);
 
 private:
     struct PageWords

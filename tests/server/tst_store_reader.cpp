@@ -3,6 +3,8 @@
 // in-book search and annotations (JSON and the reader's form post).
 #include "server/StoreTestServer.h"
 
+#include "lib/BookSearchIndex.h"
+
 #include <zip.h>
 
 #include <QRegularExpression>
@@ -155,6 +157,28 @@ private slots:
         QVERIFY(none.object().value(QLatin1String("data")).toArray().isEmpty());
         const auto markup = m_store->get(QStringLiteral("/api/book/search/fx-alpha?q=%3Cb%3E"), m_token);
         QCOMPARE(markup.object().value(QLatin1String("query")).toString(), QStringLiteral("<b>"));
+    }
+
+    void searchFolding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("arabic kaf and yeh") << QStringLiteral("كتابي") << QStringLiteral("کتابی");
+        QTest::newRow("latin case") << QStringLiteral("SQLite") << QStringLiteral("sqlite");
+        QTest::newRow("short vowels dropped") << QStringLiteral("کتابِ نو") << QStringLiteral("کتاب نو");
+        QTest::newRow("zwnj as space") << QStringLiteral("می\u200cرود") << QStringLiteral("می رود");
+    }
+
+    void searchFolding()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QList<int> positions;
+        QCOMPARE(pagora::store::BookSearchIndex::fold(text, &positions), folded);
+        QCOMPARE(positions.size(), folded.size());
+        // Every folded character points back at its own place in the text.
+        for (int i = 0; i < positions.size(); ++i)
+            QVERIFY(positions.at(i) >= i && positions.at(i) < text.size());
     }
 
     void annotationLifeCycle()
