@@ -155,14 +155,14 @@ QJsonObject BookJson::full(Database &db, const Row &book, qint64 userId)
     const QString subject = s(book, "subject");
     o.insert(QStringLiteral("tags"),
              QJsonArray{QJsonObject{{QStringLiteral("title"), subject},
-                                    {QStringLiteral("token"), QStringLiteral("tag-%1").arg(qHash(subject) % 100000)},
+                                    {QStringLiteral("token"), QStringLiteral("tag-%1").arg(qHash(subject, 0) % 100000)},
                                     {QStringLiteral("pivot"), QJsonObject{{QStringLiteral("taggable_id"), id},
                                                                           {QStringLiteral("tag_id"),
-                                                                           qint64(qHash(subject) % 100000)}}}}});
+                                                                           qint64(qHash(subject, 0) % 100000)}}}}});
     o.insert(QStringLiteral("study_subjects"),
-             QJsonArray{QJsonObject{{QStringLiteral("id"), qint64(qHash(subject) % 100000)},
+             QJsonArray{QJsonObject{{QStringLiteral("id"), qint64(qHash(subject, 0) % 100000)},
                                     {QStringLiteral("title"), subject},
-                                    {QStringLiteral("token"), QStringLiteral("subject-%1").arg(qHash(subject) % 100000)},
+                                    {QStringLiteral("token"), QStringLiteral("subject-%1").arg(qHash(subject, 0) % 100000)},
                                     {QStringLiteral("type"), QStringLiteral("subject")},
                                     {QStringLiteral("books_count"),
                                      db.scalar(QStringLiteral("SELECT COUNT(*) FROM books WHERE subject = ?"), {subject})
