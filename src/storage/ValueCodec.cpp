@@ -25,8 +25,7 @@ std::optional<QVariant> ValueCodec::decode(const CodecRegistry &registry, const 
 {
     if (bytes.isEmpty() || quint8(bytes.at(0)) != formatVersion)
         return std::nullopt;
-    const QByteArray body = bytes.mid(1);
-    ValueReader r(body, registry);
+    ValueReader r(bytes, registry, 1);
     QVariant v = r.readValue();
     if (!r.ok() || !r.atEnd())
         return std::nullopt;

@@ -11,8 +11,8 @@
 
 namespace pagora::storage {
 
-ValueReader::ValueReader(const QByteArray &data, const CodecRegistry &registry)
-    : m_data(data), m_registry(registry)
+ValueReader::ValueReader(const QByteArray &data, const CodecRegistry &registry, qsizetype start)
+    : m_data(data), m_registry(registry), m_pos(start)
 {
 }
 

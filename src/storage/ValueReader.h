@@ -16,7 +16,8 @@ class CodecRegistry;
 class ValueReader
 {
 public:
-    ValueReader(const QByteArray &data, const CodecRegistry &registry);
+    // Reads from `data` starting at byte `start`.
+    ValueReader(const QByteArray &data, const CodecRegistry &registry, qsizetype start = 0);
 
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_data.size(); }
@@ -36,7 +37,7 @@ private:
 
     const QByteArray &m_data;
     const CodecRegistry &m_registry;
-    qsizetype m_pos = 0;
+    qsizetype m_pos;
     bool m_ok = true;
     int m_depth = 0;
 };
