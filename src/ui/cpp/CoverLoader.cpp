@@ -1,0 +1,115 @@
+#include "ui/cpp/CoverLoader.h"
+
+#include "ui/cpp/CoverJob.h"
+#include "ui/cpp/UiLog.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace pagora::ui {
+
+namespace {
+
+QImage decode(const QByteArray &bytes, QSize requested, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (requested.isValid() && !requested.isEmpty() && full.isValid()) {
+        // Decode straight at the drawn size (never upscale); keeps memory down for grids.
+        const QSize target = full.scaled(requested, Qt::KeepAspectRatioByExpanding);
+        if (target.width() < full.width())
+            reader.setScaledSize(target);
+    }
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
+} // namespace
+
+CoverLoader::CoverLoader(QString cacheDirectory, QObject *parent)
+    : QObject(parent)
+    , m_cacheDirectory(std::move(cacheDirectory))
+{
+}
+
+CoverLoader::~CoverLoader() = default;
+
+void CoverLoader::post(std::shared_ptr<CoverJob> job)
+{
+    QMetaObject::invokeMethod(this, [this, job] { enqueue(job); }, Qt::QueuedConnection);
+}
+
+void CoverLoader::ensureManager()
+{
+    if (m_manager)
+        return;
+    m_manager = new QNetworkAccessManager(this);
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (!m_cacheDirectory.isEmpty()) {
+        auto *cache = new QNetworkDiskCache(m_manager);
+        cache->setCacheDirectory(m_cacheDirectory);
+        cache->setMaximumCacheSize(kCacheBytes);
+        m_manager->setCache(cache);
+    }
+}
+
+void CoverLoader::enqueue(const std::shared_ptr<CoverJob> &job)
+{
+    if (job->isCancelled())
+        return;
+    const QString host = job->url().host();
+    m_waiting[host].enqueue(job);
+    startNext(host);
+}
+
+void CoverLoader::startNext(const QString &host)
+{
+    auto &queue = m_waiting[host];
+    while (!queue.isEmpty() && m_running.value(host) < kPerHost) {
+        std::shared_ptr<CoverJob> job = queue.dequeue();
+        if (job->isCancelled())
+            continue;
+        ensureManager();
+        QNetworkRequest request(job->url());
+        // Covers never change under the same address: show the stored copy, offline too.
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::PreferCache);
+        request.setTransferTimeout(kTimeoutMs);
+        QNetworkReply *reply = m_manager->get(request);
+        ++m_running[host];
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, job, host] { finished(reply, job, host); });
+    }
+    if (queue.isEmpty())
+        m_waiting.remove(host);
+}
+
+void CoverLoader::finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job,
+                           const QString &host)
+{
+    reply->deleteLater();
+    --m_running[host];
+    if (job->isCancelled()) {
+        // already answered by cancel()
+    } else if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcUi) << "cover load failed:" << reply->error();
+        job->deliver({}, reply->errorString());
+    } else {
+        QString error;
+        const QImage image = decode(reply->readAll(), job->requestedSize(), &error);
+        job->deliver(image, image.isNull() ? error : QString());
+    }
+    startNext(host);
+}
+
+} // namespace pagora::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace pagora::ui {
+
+class CoverJob;
+
+// Fetches covers through a disk cache and decodes them. Lives on its own thread (see
+// CoverImageProvider), so neither the cache's file work nor decoding touches the GUI thread.
+// At most kPerHost requests run per host; the rest wait in order.
+class CoverLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPerHost = 5;
+    static constexpr qint64 kCacheBytes = 200LL * 1024 * 1024;
+    static constexpr int kTimeoutMs = 20000;
+
+    explicit CoverLoader(QString cacheDirectory, QObject *parent = nullptr);
+    ~CoverLoader() override;
+
+    // Thread-safe: queues the job on the loader's thread.
+    void post(std::shared_ptr<CoverJob> job);
+
+private:
+    void enqueue(const std::shared_ptr<CoverJob> &job);
+    void startNext(const QString &host);
+    void finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job, const QString &host);
+    void ensureManager();
+
+    QString m_cacheDirectory;
+    QNetworkAccessManager *m_manager = nullptr;
+    QHash<QString, QQueue<std::shared_ptr<CoverJob>>> m_waiting;
+    QHash<QString, int> m_running;
+};
+
+} // namespace pagora::ui

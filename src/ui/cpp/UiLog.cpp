@@ -1,0 +1,3 @@
+#include "ui/cpp/UiLog.h"
+
+Q_LOGGING_CATEGORY(lcUi, "pagora.ui")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Log category of the shared look: fonts, cover cache.
+Q_DECLARE_LOGGING_CATEGORY(lcUi)

@@ -1,0 +1,4 @@
+import QtQuick
+import Pagora.Ui
+
+EmptyList { anchors.fill: parent }

@@ -1,0 +1,2 @@
+import QtQuick
+GalleryDialogs { anchors.fill: parent; which: "update" }
