@@ -33,8 +33,11 @@ bool Exchange::bodyObject(QJsonObject *out) const
     const QByteArray body = QByteArray::fromStdString(req.body).trimmed();
     if (body.isEmpty())
         return true;
+    // Some calls send a JSON text without saying so (the HTTP client then labels it as a form):
+    // a body that starts like JSON is read as JSON whatever its label.
     const std::string type = req.get_header_value("Content-Type");
-    const bool form = type.find("application/x-www-form-urlencoded") == 0;
+    const bool form = type.find("application/x-www-form-urlencoded") == 0 && !body.startsWith('{')
+                      && !body.startsWith('[');
     if (!form) {
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(body, &error);

@@ -120,6 +120,24 @@ private slots:
         QVERIFY(!m_store->signIn(phone, QStringLiteral("secret-1")).isEmpty());
     }
 
+    void jsonWithoutItsContentType_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("none") << QByteArray();
+        QTest::newRow("labelled as a form") << QByteArray("application/x-www-form-urlencoded");
+        QTest::newRow("plain text") << QByteArray("text/plain");
+    }
+
+    void jsonWithoutItsContentType()
+    {
+        QFETCH(QByteArray, contentType);
+        // The code request and the registration carry no Content-Type of their own.
+        const auto reply = m_store->send("POST", QStringLiteral("/api/auth/phone/verify"),
+                                         QByteArray("{\"phone\":\"09125550009\"}"), contentType.toStdString());
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.object().value(QLatin1String("phone")).toString(), QStringLiteral("989125550009"));
+    }
+
     void codeStopsAfterTooManyWrongTries()
     {
         auto verify = m_store->post(QStringLiteral("/api/auth/phone/verify"),
