@@ -8,7 +8,7 @@ QString StoreOptions::usage()
         "usage: pagora-store --data-dir DIR [options]\n"
         "  --data-dir DIR        database and generated catalogue live here (required)\n"
         "  --catalogue-dir DIR   serve this catalogue folder instead of DIR/catalogue\n"
-        "  --port N              port on 127.0.0.1 (default 8420; 0 picks a free one)\n"
+        "  --port N              port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
         "  --port-file F         write the chosen port to F once listening\n"
         "  --small               generate the small catalogue (3 short books)\n"
         "  --rebuild             delete the database (and a generated catalogue) and start afresh\n"

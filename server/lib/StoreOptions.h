@@ -10,7 +10,7 @@ struct StoreOptions
 {
     QString dataDir;
     QString catalogueDir;     // empty: <dataDir>/catalogue, generated when absent
-    int port = 8420;          // 0 picks a free port
+    int port = 8080;          // the client's default service address; 0 picks a free port
     QString portFile;
     bool small = false;
     bool rebuild = false;
