@@ -2,6 +2,7 @@
 // With PAGORA_SHOT_DIR set, the gallery pages are also written there as PNGs (widths 650 and
 // 651, light and dark) for a person to look at.
 #include "shell/Timers.h"
+#include "shell/ToastModel.h"
 #include "shell/VirtualTimers.h"
 #include "ui/cpp/CoverCache.h"
 #include "ui/cpp/CoverGrid.h"
@@ -104,6 +105,7 @@ private slots:
     void emptyListShowsTitle();
     void errorListShowsChild();
     void toastShowsText();
+    void toastFollowsTheShellModel();
     void paletteFollowsTheme();
     void paletteFromHex_data();
     void paletteFromHex();
@@ -291,6 +293,28 @@ void TestWidgets::toastShowsText()
     QCOMPARE(colorOf(host.find(QStringLiteral("toastBox")), "color"), QColor(0xFF, 0x7C, 0x09));
     toast->setProperty("shown", false);
     QTRY_VERIFY(!toast->isVisible());
+}
+
+void TestWidgets::toastFollowsTheShellModel()
+{
+    VirtualTimers clock;
+    Timers::setInstance(&clock);
+    Host host("Toast {}", true);
+    auto *toast = host.find<QQuickItem>(QStringLiteral("toast"));
+    QVERIFY(toast);
+    auto *model = pagora::shell::ToastModel::instance();
+    QVERIFY(model->show(QStringLiteral("پیام اول")));
+    QVERIFY(!model->show(QStringLiteral("پیام دوم"))); // one at a time: dropped
+    QTRY_COMPARE(toast->opacity(), 1.0);
+    QCOMPARE(host.find<QQuickItem>(QStringLiteral("toastText"))->property("text").toString(),
+             QStringLiteral("پیام اول"));
+    QCOMPARE(colorOf(host.find(QStringLiteral("toastBox")), "color"), QColor(0xFF, 0x7C, 0x09));
+    clock.advance(2500);
+    QTRY_VERIFY(!toast->isVisible());
+    QVERIFY(model->show(QStringLiteral("پیام سوم"), QColor(Qt::red)));
+    QTRY_COMPARE(colorOf(host.find(QStringLiteral("toastBox")), "color"), QColor(Qt::red));
+    clock.advance(2500);
+    Timers::setInstance(nullptr);
 }
 
 void TestWidgets::paletteFollowsTheme()

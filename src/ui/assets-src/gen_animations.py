@@ -102,7 +102,7 @@ for i, (x, c, h) in enumerate([(70, ORANGE, 80), (110, LIGHT, 96), (150, GREY, 7
     d = i * 8
     vitrine.append(layer(i + 1, f"book{i}", [group([rect(34, h, 4), fill(c)]),
                                                group([rect(20, 5, 2, (0, -h / 2 + 14)), fill(WHITE)])],
-                         p=(x, 160 - h / 2), a=(0, h / 2),
+                         p=(x, 160), a=(0, h / 2),
                          s=anim([(0, [100, 0, 100]), (12 + d, [100, 108, 100]), (20 + d, [100, 100, 100]),
                                  (50, [100, 100, 100]), (60, [100, 0, 100])])))
 vitrine.append(layer(9, "shelf", [group([rect(170, 10, 3), fill(GREY)])], p=(110, 165)))
@@ -115,7 +115,8 @@ for i, c in enumerate([ORANGE, GREY, LIGHT, ORANGE]):
     t0 = i * 8
     lib.append(layer(i + 1, f"slab{i}", [group([rect(120 - i * 10, 20, 4), fill(c)]),
                                            group([rect(10, 20, 0, (-(120 - i * 10) / 2 + 12, 0)), fill(WHITE)])],
-                     p=anim([(0, [-80, y, 0]), (t0 + 10, [110, y, 0]), (48, [110, y, 0]), (60, [300, y, 0])])))
+                     p=(110, y), o=anim([(0, 0), (t0 + 12, 100), (50, 100), (60, 0)]),
+                     s=anim([(0, [60, 60, 100]), (t0 + 12, [100, 100, 100]), (60, [100, 100, 100])])))
 save("intro/library.json", doc("library", lib))
 
 # intro/profile: a person with a ring that breathes --------------------------------------

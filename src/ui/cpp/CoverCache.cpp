@@ -1,7 +1,6 @@
 #include "ui/cpp/CoverCache.h"
 
 #include "ui/cpp/CoverImageProvider.h"
-#include "ui/cpp/UiLog.h"
 
 #include "net/ServiceContext.h"
 
@@ -27,7 +26,6 @@ CoverCache::CoverCache(QObject *parent)
 
 CoverCache *CoverCache::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
-    qCDebug(lcUi) << "cover cache for engine" << qmlEngine;
     if (qmlEngine && !qmlEngine->imageProvider(QLatin1String(CoverImageProvider::kName))) {
         qmlEngine->addImageProvider(QLatin1String(CoverImageProvider::kName),
                                     new CoverImageProvider(CoverImageProvider::defaultCacheDirectory()));
