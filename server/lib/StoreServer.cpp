@@ -74,8 +74,10 @@ QString StoreServer::baseUrl() const
 
 QString StoreServer::baseFor(const httplib::Request &req) const
 {
-    // Answer with the address the client used (127.0.0.1 or localhost), when it is a plain one.
-    static const QRegularExpression hostPattern(QStringLiteral("^[A-Za-z0-9.-]+(:\\d{1,5})?$|^\\[[0-9a-fA-F:]+\\](:\\d{1,5})?$"));
+    // Answer with the loopback name the client used (127.0.0.1, localhost or [::1]); any other
+    // Host text (a rebinding page, say) never ends up in the addresses we hand out.
+    static const QRegularExpression hostPattern(
+        QStringLiteral("^(127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}|localhost|\\[::1\\]):\\d{1,5}$"));
     const QString host = QString::fromStdString(req.get_header_value("Host"));
     if (!host.isEmpty() && host.size() < 100 && hostPattern.match(host).hasMatch())
         return QStringLiteral("http://") + host;

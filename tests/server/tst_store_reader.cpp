@@ -55,6 +55,27 @@ private slots:
                  m_store->base() + QStringLiteral("/books/fx-beta/images/sec/1.webp"));
     }
 
+    void baseFollowsTheLoopbackNameUsed_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("localhost") << "localhost:%1" << "http://localhost:%1";
+        QTest::newRow("127.0.0.1") << "127.0.0.1:%1" << "http://127.0.0.1:%1";
+        QTest::newRow("foreign name") << "evil.example:%1" << "http://127.0.0.1:%1";
+        QTest::newRow("header injection") << "a\"b:%1" << "http://127.0.0.1:%1";
+    }
+
+    void baseFollowsTheLoopbackNameUsed()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, base);
+        const auto reply = m_store->send("GET", QStringLiteral("/api/e-books/fx-alpha/pages/v2/0"), {}, {}, m_token,
+                                         {{"Host", host.arg(m_store->port()).toStdString()}});
+        QCOMPARE(reply.status, 200);
+        QVERIFY(reply.object().value(QLatin1String("image")).toObject().value(QLatin1String("webp")).toString()
+                    .startsWith(base.arg(m_store->port()) + QStringLiteral("/books/")));
+    }
+
     void pageImages_data()
     {
         QTest::addColumn<QString>("path");
