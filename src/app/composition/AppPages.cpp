@@ -1,5 +1,8 @@
 #include "app/composition/AppPages.h"
 
+#include "features/auth/AuthBindings.h"
+#include "features/splash/SplashBindings.h"
+
 namespace pagora::app {
 
 QUrl AppPages::featureScreen(const QString &baseName)
@@ -18,12 +21,12 @@ QUrl AppPages::placeholder()
 QList<shell::RouteDefinition> AppPages::pages()
 {
     return {
-        {QStringLiteral("/"), placeholder(), {}},                    // SplashScreen, SplashBindings
-        {QStringLiteral("/Intro"), placeholder(), {}},               // IntroScreen
-        {QStringLiteral("/Register"), placeholder(), {}},            // RegisterScreen, RegisterBinding
-        {QStringLiteral("/ForgotPassword"), placeholder(), {}},      // ForgotScreen, ForgotPasswordBinding
-        {QStringLiteral("/Login"), placeholder(), {}},               // LoginScreen, LoginBinding
-        {QStringLiteral("/OTP"), placeholder(), {}},                 // OTPScreen, OTPBinding
+        {QStringLiteral("/"), featureScreen(QStringLiteral("SplashScreen")), &splash::SplashBindings::dependencies},
+        {QStringLiteral("/Intro"), featureScreen(QStringLiteral("IntroScreen")), {}},
+        {QStringLiteral("/Register"), featureScreen(QStringLiteral("RegisterScreen")), &auth::AuthBindings::register_},
+        {QStringLiteral("/ForgotPassword"), featureScreen(QStringLiteral("ForgotScreen")), &auth::AuthBindings::forgotPassword},
+        {QStringLiteral("/Login"), featureScreen(QStringLiteral("LoginScreen")), &auth::AuthBindings::login},
+        {QStringLiteral("/OTP"), featureScreen(QStringLiteral("OTPScreen")), &auth::AuthBindings::otp},
         {QStringLiteral("/Library"), placeholder(), {}},             // LibraryTabScreen ("Library")
         {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
         {QStringLiteral("/Reader"), placeholder(), {}},              // ReaderPage, ReaderBinding + ToolbarBindings

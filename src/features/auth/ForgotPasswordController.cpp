@@ -1,0 +1,155 @@
+#include "features/auth/ForgotPasswordController.h"
+
+#include "core/validation/AuthServices.h"
+#include "core/validation/PhoneNumber.h"
+#include "features/auth/FormErrors.h"
+#include "features/auth/SignInCompletion.h"
+#include "shell/AuthController.h"
+#include "shell/Navigator.h"
+#include "shell/Routing.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/auth/AuthUsecase.h"
+
+#include <QPromise>
+
+
+namespace pagora::auth {
+
+ForgotPasswordController::ForgotPasswordController(std::shared_ptr<shell::AuthRepository> repository,
+                                                   QObject *parent)
+    : BaseController(parent)
+    , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
+{
+}
+
+ForgotPasswordController::~ForgotPasswordController() = default;
+
+void ForgotPasswordController::onInit()
+{
+    m_phone.clear();
+    m_password.clear();
+    m_command.reset();
+    changed();
+}
+
+void ForgotPasswordController::changed()
+{
+    validate();
+    emit fieldsChanged();
+}
+
+void ForgotPasswordController::setPhone(const QString &phone)
+{
+    if (m_phone == phone)
+        return;
+    m_phone = phone;
+    changed();
+}
+
+void ForgotPasswordController::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    changed();
+}
+
+void ForgotPasswordController::setShowPassword(bool show)
+{
+    if (m_showPassword == show)
+        return;
+    m_showPassword = show;
+    emit showPasswordChanged();
+}
+
+QVariantMap ForgotPasswordController::errors() const
+{
+    return FormErrors::toVariantMap(m_validation);
+}
+
+const shell::ForgotPasswordCommand &ForgotPasswordController::command()
+{
+    if (!m_command)
+        m_command.emplace();
+    m_command->phone = core::normalisePhoneOrPrefix(m_phone);
+    m_command->password = m_password;
+    return *m_command;
+}
+
+void ForgotPasswordController::validate()
+{
+    const shell::ForgotPasswordCommand &filled = command();
+    net::CRUDOperationDS result;
+    FormErrors::addAll(result, core::AuthServices::validateForgotPassword(filled.phone, filled.password));
+    if (!(result == m_validation)) {
+        m_validation = result;
+        emit errorsChanged();
+    }
+    setIsFormValid(m_validation.flag());
+}
+
+QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)
+{
+    if (!isFormValid() || isLoading())
+        return QtFuture::makeReadyFuture(false);
+    const shell::ForgotPasswordCommand sent = command();
+    const QString typedPhone = m_phone;
+    setIsLoading(true);
+    return m_auth->phoneVerification(sent)
+        .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
+            if (result.isOk()) {
+                command();
+                m_command->trackingCode = result.value().trackingCode;
+                if (openCodeScreen)
+                    shell::pgPushNamed(QStringLiteral("/OTP"),
+                                   {{QStringLiteral("screenType"), QStringLiteral("ForgotPassword")},
+                                    {QStringLiteral("phone"), typedPhone}});
+            }
+            setIsLoading(false);
+            return result.isOk();
+        });
+}
+
+QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
+{
+    if (isLoading())
+        return QtFuture::makeReadyFuture(false);
+    command();
+    m_command->code = code;
+    const shell::ForgotPasswordCommand sent = *m_command;
+    setIsLoading(true);
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> done = promise->future();
+    promise->start();
+    m_auth->forgotPassword(sent).then(this, [this, sent, promise](const net::Result<shell::LoginModel> &result) {
+        if (!result.isOk()) {
+            setIsLoading(false);
+            promise->addResult(false);
+            promise->finish();
+            return;
+        }
+        // The reader needs the new token as much as the request layer does.
+        SignInCompletion::store(result.value(), sent.phone);
+        auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+        const auto finish = [this, promise, auth] {
+            SignInCompletion::welcome();
+            if (auth)
+                auth->checkToken();
+            // Straight to the home screen, signed in; the splash is not run again.
+            shell::Navigator *navigator = shell::Navigator::instance();
+            if (!navigator->popUntilNamed(QStringLiteral("/Home")))
+                navigator->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
+            setIsLoading(false);
+            promise->addResult(true);
+            promise->finish();
+        };
+        if (!auth) {
+            finish();
+            return;
+        }
+        auth->getProfile().then(this, [finish](bool) { finish(); });
+    });
+    return done;
+}
+
+} // namespace pagora::auth

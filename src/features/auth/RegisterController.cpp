@@ -1,0 +1,143 @@
+#include "features/auth/RegisterController.h"
+
+#include "core/validation/AuthServices.h"
+#include "core/validation/PhoneNumber.h"
+#include "features/auth/FormErrors.h"
+#include "features/auth/SignInCompletion.h"
+#include "shell/Routing.h"
+#include "shell/auth/AuthUsecase.h"
+
+namespace pagora::auth {
+
+RegisterController::RegisterController(std::shared_ptr<shell::AuthRepository> repository, QObject *parent)
+    : BaseController(parent)
+    , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
+{
+}
+
+RegisterController::~RegisterController() = default;
+
+void RegisterController::onInit()
+{
+    m_fullName.clear();
+    m_phone.clear();
+    m_password.clear();
+    m_termsAccepted = false;
+    m_command.reset();
+    changed();
+}
+
+void RegisterController::changed()
+{
+    validate();
+    emit fieldsChanged();
+}
+
+void RegisterController::setFullName(const QString &name)
+{
+    if (m_fullName == name)
+        return;
+    m_fullName = name;
+    changed();
+}
+
+void RegisterController::setPhone(const QString &phone)
+{
+    if (m_phone == phone)
+        return;
+    m_phone = phone;
+    changed();
+}
+
+void RegisterController::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    changed();
+}
+
+void RegisterController::setTermsAccepted(bool accepted)
+{
+    if (m_termsAccepted == accepted)
+        return;
+    m_termsAccepted = accepted;
+    changed();
+}
+
+void RegisterController::setShowPassword(bool show)
+{
+    if (m_showPassword == show)
+        return;
+    m_showPassword = show;
+    emit showPasswordChanged();
+}
+
+QVariantMap RegisterController::errors() const
+{
+    return FormErrors::toVariantMap(m_validation);
+}
+
+const shell::RegisterCommand &RegisterController::command()
+{
+    if (!m_command)
+        m_command.emplace();
+    m_command->fullname = m_fullName.trimmed();
+    // A text that is no number gives no phone at all (and so the phone message), rather than
+    // quietly sending the last number that was valid while the field shows something else.
+    m_command->phone = core::normalisePhone(m_phone).value_or(QString());
+    m_command->password = m_password;
+    return *m_command;
+}
+
+void RegisterController::validate()
+{
+    const shell::RegisterCommand &filled = command();
+    net::CRUDOperationDS result;
+    FormErrors::addAll(result, core::AuthServices::validateRegister(filled.fullname, filled.phone,
+                                                                    filled.password, m_termsAccepted));
+    if (!(result == m_validation)) {
+        m_validation = result;
+        emit errorsChanged();
+    }
+    setIsFormValid(m_validation.flag());
+}
+
+QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)
+{
+    if (!isFormValid() || isLoading())
+        return QtFuture::makeReadyFuture(false);
+    m_phoneCommand.phone = command().phone;
+    const QString typedPhone = m_phone;
+    setIsLoading(true);
+    return m_auth->phoneVerification(m_phoneCommand)
+        .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
+            if (result.isOk()) {
+                command();
+                m_command->trackingCode = result.value().trackingCode;
+                if (openCodeScreen)
+                    shell::pgPushNamed(QStringLiteral("/OTP"), {{QStringLiteral("screenType"), QStringLiteral("Register")},
+                                                            {QStringLiteral("phone"), typedPhone}});
+            }
+            setIsLoading(false);
+            return result.isOk();
+        });
+}
+
+QFuture<bool> RegisterController::registerWithCode(const QString &code)
+{
+    if (isLoading())
+        return QtFuture::makeReadyFuture(false);
+    command();
+    m_command->code = code;
+    const shell::RegisterCommand sent = *m_command;
+    setIsLoading(true);
+    return m_auth->register_(sent).then(this, [this, sent](const net::Result<shell::LoginModel> &result) {
+        if (result.isOk())
+            SignInCompletion::apply(result.value(), sent.phone);
+        setIsLoading(false);
+        return result.isOk();
+    });
+}
+
+} // namespace pagora::auth

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "net/CRUDOperationDS.h"
+#include "shell/BaseController.h"
+#include "shell/auth/ForgotPasswordCommand.h"
+#include "shell/auth/RegisterCommand.h"
+
+#include <QFuture>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace pagora::shell {
+class AuthUsecase;
+class AuthRepository;
+} // namespace pagora::shell
+
+namespace pagora::auth {
+
+// The registration form. Step one asks the service for a code to the phone and moves to "/OTP";
+// step two (from the code screen) sends the form with the code and the tracking code.
+class RegisterController : public shell::BaseController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the /Register route")
+    Q_PROPERTY(QString fullName READ fullName WRITE setFullName NOTIFY fieldsChanged)
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
+    Q_PROPERTY(bool termsAccepted READ termsAccepted WRITE setTermsAccepted NOTIFY fieldsChanged)
+    Q_PROPERTY(bool showPassword READ showPassword WRITE setShowPassword NOTIFY showPasswordChanged)
+    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+
+public:
+    explicit RegisterController(std::shared_ptr<shell::AuthRepository> repository = {}, QObject *parent = nullptr);
+    ~RegisterController() override;
+
+    void onInit() override;
+
+    QString fullName() const { return m_fullName; }
+    void setFullName(const QString &name);
+    QString phone() const { return m_phone; }
+    void setPhone(const QString &phone);
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    bool termsAccepted() const { return m_termsAccepted; }
+    void setTermsAccepted(bool accepted);
+    bool showPassword() const { return m_showPassword; }
+    void setShowPassword(bool show);
+    Q_INVOKABLE void toggleShowPassword() { setShowPassword(!m_showPassword); }
+
+    QVariantMap errors() const;
+    const net::CRUDOperationDS &validation() const { return m_validation; }
+
+    const shell::RegisterCommand &command();
+    const shell::ForgotPasswordCommand &phoneCommand() const { return m_phoneCommand; }
+
+    // Step one; true once the code was sent and "/OTP" pushed.
+    Q_INVOKABLE void requestCode() { phoneVerification(); }
+    QFuture<bool> phoneVerification() { return requestPhoneCode(true); }
+    // A new code for the code screen already showing: the tracking code is replaced, no move.
+    QFuture<bool> resendCode() { return requestPhoneCode(false); }
+    // Step two, with the code typed on the code screen; true when registered and signed in.
+    QFuture<bool> registerWithCode(const QString &code);
+
+signals:
+    void fieldsChanged();
+    void showPasswordChanged();
+    void errorsChanged();
+
+private:
+    QFuture<bool> requestPhoneCode(bool openCodeScreen);
+    void changed();
+    void validate();
+
+    QString m_fullName;
+    QString m_phone;
+    QString m_password;
+    bool m_termsAccepted = false;
+    bool m_showPassword = false;
+    net::CRUDOperationDS m_validation;
+    std::optional<shell::RegisterCommand> m_command;
+    shell::ForgotPasswordCommand m_phoneCommand;
+    std::unique_ptr<shell::AuthUsecase> m_auth;
+};
+
+} // namespace pagora::auth

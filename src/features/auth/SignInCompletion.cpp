@@ -1,0 +1,41 @@
+#include "features/auth/SignInCompletion.h"
+
+#include "shell/AccountController.h"
+#include "shell/Routing.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/ToastModel.h"
+#include "shell/Translate.h"
+#include "storage/SettingsStore.h"
+
+namespace pagora::auth {
+
+void SignInCompletion::store(const shell::LoginModel &answer, const QString &phone)
+{
+    storage::SettingsStore *settings = storage::SettingsStore::instance();
+    settings->setValue(QStringLiteral("Token"), answer.auth);
+    const QJsonObject user = answer.user ? answer.user->toJson() : QJsonObject();
+    if (answer.user)
+        settings->setValue(QStringLiteral("UserInfo"), user.toVariantMap());
+    if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>()) {
+        QJsonObject response{{QStringLiteral("auth"), answer.auth}};
+        if (answer.user)
+            response.insert(QStringLiteral("user"), user);
+        // The phone the service has on record wins over the one typed.
+        const QString recorded = answer.user ? answer.user->phone : QString();
+        account->setResInCache(response, recorded.isEmpty() ? phone : recorded);
+    }
+}
+
+void SignInCompletion::welcome()
+{
+    shell::ToastModel::instance()->show(shell::Translate::instance()->translate(QStringLiteral("Welcome")).toString());
+}
+
+void SignInCompletion::apply(const shell::LoginModel &answer, const QString &phone)
+{
+    store(answer, phone);
+    welcome();
+    shell::Routing::pgPushNamedAndRemoveUntil();
+}
+
+} // namespace pagora::auth

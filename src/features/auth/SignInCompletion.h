@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/auth/LoginModel.h"
+
+#include <QString>
+
+namespace pagora::auth {
+
+// What a successful sign-in or registration leaves behind: the token and the user in the
+// settings, the reader's copy through AccountController.setResInCache, the welcome message, and
+// the splash flow run again from "/" with every other route removed.
+class SignInCompletion
+{
+public:
+    static void apply(const shell::LoginModel &answer, const QString &phone);
+    // The token and user only (the password reset goes on to the profile itself).
+    static void store(const shell::LoginModel &answer, const QString &phone);
+    static void welcome();
+};
+
+} // namespace pagora::auth

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pagora.Shell
+import Pagora.Ui
+
+// Password reset, step one: the phone and the new password; the button asks for a code.
+Page {
+    id: page
+    objectName: "forgotScreen"
+
+    readonly property var controller: Registry.find("ForgotPasswordController")
+
+    background: Rectangle { color: PgColors.backgroundColor }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 60
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: Math.min(470, page.width - 40)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40
+            spacing: 12
+
+            AuthDecor {
+                asset: "assets/images/forgot_password.json"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: 180
+                Layout.preferredWidth: 180
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: Translate.translate("ForgotPassword")
+                color: PgColors.textColor
+                font.family: PgColors.fontFamily
+                font.pixelSize: 22
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            AuthField {
+                objectName: "forgotPhone"
+                Layout.fillWidth: true
+                hint: Translate.translate("Phone")
+                iconSource: "qrc:/assets/icons/phone.svg"
+                digitsOnly: true
+                error: page.controller ? (page.controller.errors.phone || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.phone = text }
+            }
+
+            AuthField {
+                objectName: "forgotPassword"
+                Layout.fillWidth: true
+                hint: Translate.translate("NewPassword")
+                iconSource: "qrc:/assets/icons/lock.svg"
+                password: true
+                revealed: page.controller ? page.controller.showPassword : false
+                error: page.controller ? (page.controller.errors.password || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.password = text }
+                onEyeToggled: if (page.controller) page.controller.toggleShowPassword()
+            }
+
+            CustomButton {
+                objectName: "forgotButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: 44
+                Layout.topMargin: 8
+                text: Translate.translate("Submit")
+                fontSize: 15
+                enabled: page.controller ? page.controller.isFormValid : false
+                loading: page.controller ? page.controller.isLoading : false
+                onActivated: page.controller.requestCode()
+            }
+        }
+    }
+
+    CancelButton {
+        onClicked: Routing.pop()
+    }
+}

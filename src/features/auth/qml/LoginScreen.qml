@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pagora.Shell
+import Pagora.Ui
+
+// Sign-in with phone number and password.
+Page {
+    id: page
+    objectName: "loginScreen"
+
+    readonly property var controller: Registry.find("LoginController")
+
+    background: Rectangle { color: PgColors.backgroundColor }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 60
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: Math.min(470, page.width - 40)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40
+            spacing: 12
+
+            AuthDecor {
+                asset: "assets/images/login.json"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: 180
+                Layout.preferredWidth: 180
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: Translate.translate("Login")
+                color: PgColors.textColor
+                font.family: PgColors.fontFamily
+                font.pixelSize: 22
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            AuthField {
+                objectName: "loginPhone"
+                Layout.fillWidth: true
+                hint: Translate.translate("Phone")
+                iconSource: "qrc:/assets/icons/phone.svg"
+                digitsOnly: true
+                error: page.controller ? (page.controller.errors.phone || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.phone = text }
+            }
+
+            AuthField {
+                objectName: "loginPassword"
+                Layout.fillWidth: true
+                hint: Translate.translate("Password")
+                iconSource: "qrc:/assets/icons/lock.svg"
+                password: true
+                revealed: page.controller ? page.controller.showPassword : false
+                error: page.controller ? (page.controller.errors.password || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.password = text }
+                onEyeToggled: if (page.controller) page.controller.toggleShowPassword()
+            }
+
+            CustomButton {
+                objectName: "loginButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: column.width * 0.8
+                Layout.preferredHeight: 44
+                Layout.topMargin: 8
+                text: Translate.translate("Login")
+                fontSize: 15
+                enabled: page.controller ? page.controller.isFormValid : false
+                loading: page.controller ? page.controller.isLoading : false
+                onActivated: page.controller.login()
+            }
+
+            Label {
+                objectName: "forgotPasswordLink"
+                Layout.alignment: Qt.AlignHCenter
+                text: Translate.translate("ForgotPassword")
+                color: PgColors.primary
+                font.family: PgColors.fontFamily
+                font.pixelSize: 14
+                font.underline: forgotArea.containsMouse
+                MouseArea {
+                    id: forgotArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: Routing.pgPushNamed("/ForgotPassword")
+                }
+            }
+        }
+    }
+
+    CancelButton {
+        onClicked: Routing.pop()
+    }
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pagora.Shell
+import Pagora.Ui
+
+// Registration, step one: name, phone, password and the terms; the button asks for a code.
+Page {
+    id: page
+    objectName: "registerScreen"
+
+    readonly property var controller: Registry.find("RegisterController")
+
+    background: Rectangle { color: PgColors.backgroundColor }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + 60
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: Math.min(470, page.width - 40)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40
+            spacing: 10
+
+            AuthDecor {
+                asset: "assets/images/register.json"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredHeight: 180
+                Layout.preferredWidth: 180
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: Translate.translate("Register")
+                color: PgColors.textColor
+                font.family: PgColors.fontFamily
+                font.pixelSize: 22
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            AuthField {
+                objectName: "registerFullName"
+                Layout.fillWidth: true
+                hint: Translate.translate("FullName")
+                iconSource: "qrc:/assets/icons/person.svg"
+                error: page.controller ? (page.controller.errors.fullName || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.fullName = text }
+            }
+
+            AuthField {
+                objectName: "registerPhone"
+                Layout.fillWidth: true
+                hint: Translate.translate("Phone")
+                iconSource: "qrc:/assets/icons/phone.svg"
+                digitsOnly: true
+                error: page.controller ? (page.controller.errors.phone || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.phone = text }
+            }
+
+            AuthField {
+                objectName: "registerPassword"
+                Layout.fillWidth: true
+                hint: Translate.translate("Password")
+                iconSource: "qrc:/assets/icons/lock.svg"
+                password: true
+                revealed: page.controller ? page.controller.showPassword : false
+                error: page.controller ? (page.controller.errors.password || "") : ""
+                onEdited: (text) => { if (page.controller) page.controller.password = text }
+                onEyeToggled: if (page.controller) page.controller.toggleShowPassword()
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                CheckBox {
+                    objectName: "termsCheck"
+                    checked: page.controller ? page.controller.termsAccepted : false
+                    onToggled: if (page.controller) page.controller.termsAccepted = checked
+                }
+                Label {
+                    text: "قوانین و مقررات"
+                    color: PgColors.primary
+                    font.family: PgColors.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: Routing.pushNewScreen("qrc:/qt/qml/Pagora/Features/TermsScreen.qml")
+                    }
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: " را خوانده و آنها را پذیرفته ام."
+                    color: PgColors.textColor
+                    font.family: PgColors.fontFamily
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            CustomButton {
+                objectName: "registerButton"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 200
+                Layout.preferredHeight: 44
+                Layout.topMargin: 6
+                text: Translate.translate("Register")
+                fontSize: 15
+                enabled: page.controller ? page.controller.isFormValid : false
+                loading: page.controller ? page.controller.isLoading : false
+                onActivated: page.controller.requestCode()
+            }
+        }
+    }
+
+    CancelButton {
+        onClicked: Routing.pop()
+    }
+}

@@ -1,0 +1,316 @@
+#include "features/splash/SplashController.h"
+
+#include "shell/AccountController.h"
+#include "shell/AuthController.h"
+#include "shell/ClientConfig.h"
+#include "shell/ConnectionController.h"
+#include "shell/Routing.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/SettingController.h"
+#include "shell/Timers.h"
+#include "shell/ToastModel.h"
+#include "shell/auth/AuthUsecase.h"
+#include "storage/RecordStore.h"
+#include "storage/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QPromise>
+
+Q_LOGGING_CATEGORY(lcSplash, "pagora.splash")
+
+#ifndef PAGORA_BUILD_NUMBER
+#define PAGORA_BUILD_NUMBER 100
+#endif
+
+namespace pagora::splash {
+
+namespace {
+
+const QString kFirstTimeKey = QStringLiteral("FIRST_TIME");
+const QString kTokenKey = QStringLiteral("Token");
+const QString kDeviceModelKey = QStringLiteral("DeviceModel");
+
+template<class T> std::shared_ptr<QPromise<T>> startedPromise()
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    return promise;
+}
+
+template<class T> void settle(const std::shared_ptr<QPromise<T>> &promise, const T &value)
+{
+    promise->addResult(value);
+    promise->finish();
+}
+
+std::optional<qint64> storedTimeMs(const QVariant &value)
+{
+    QDateTime time;
+    if (value.typeId() == QMetaType::QDateTime)
+        time = value.toDateTime();
+    else if (value.typeId() == QMetaType::QString)
+        time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+SplashController::SplashController(std::shared_ptr<shell::AuthRepository> repository, QObject *parent)
+    : BaseController(parent)
+    , m_quit([] { QCoreApplication::exit(0); })
+    , m_openUrl([](const QUrl &url) { return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url); })
+    , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
+{
+}
+
+SplashController::~SplashController() = default;
+
+void SplashController::onInit()
+{
+    // Orientation and system-bar colours have no meaning for a desktop window.
+    shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
+    if (!registry->isRegistered<shell::ConnectionController>())
+        registry->put(new shell::ConnectionController);
+    checkFirstTime();
+}
+
+QString SplashController::buttonText(const QString &id)
+{
+    if (id == kUpdate)
+        return QStringLiteral("دریافت آخرین نسخه");
+    if (id == kNotNow)
+        return QStringLiteral("فعلا نه");
+    if (id == kClose)
+        return QStringLiteral("بستن");
+    if (id == kOffline)
+        return QStringLiteral("نسخه افلاین");
+    if (id == kRetry)
+        return QStringLiteral("تلاش مجدد");
+    return {};
+}
+
+bool SplashController::registeredBefore()
+{
+    return storage::SettingsStore::instance()->contains(kDeviceModelKey);
+}
+
+bool SplashController::introDone()
+{
+    storage::SettingsStore *settings = storage::SettingsStore::instance();
+    if (!settings->contains(kFirstTimeKey))
+        return false;
+    const QVariant value = settings->value(kFirstTimeKey);
+    return value.typeId() == QMetaType::Bool && !value.toBool();
+}
+
+void SplashController::setStage(const QString &stage)
+{
+    if (m_stage == stage)
+        return;
+    m_stage = stage;
+    emit stageChanged();
+}
+
+void SplashController::showDialog(const QString &kind, const QString &title, const QString &content,
+                                  const QStringList &buttons)
+{
+    QVariantList texts;
+    for (const QString &id : buttons)
+        texts.append(buttonText(id));
+    m_dialog = {{QStringLiteral("kind"), kind},
+                {QStringLiteral("title"), title},
+                {QStringLiteral("content"), content},
+                {QStringLiteral("buttons"), buttons},
+                {QStringLiteral("texts"), texts}};
+    setStage(QStringLiteral("dialog"));
+    emit dialogChanged();
+}
+
+void SplashController::closeDialog()
+{
+    if (m_dialog.isEmpty())
+        return;
+    m_dialog.clear();
+    emit dialogChanged();
+}
+
+void SplashController::checkFirstTime()
+{
+    closeDialog();
+    setStage(QStringLiteral("running"));
+    if (auto *connection = shell::ServiceRegistry::instance()->find<shell::ConnectionController>())
+        connection->connectivity();
+    initPlatformState().then(this, [this](bool ok) {
+        if (ok) {
+            afterCheckVersion();
+            return;
+        }
+        // An update dialog now leads the way; anything else was a failure.
+        if (m_dialog.isEmpty())
+            errorDialog();
+    });
+}
+
+QFuture<bool> SplashController::initPlatformState()
+{
+    // Every desktop build follows the Windows order: register the device, then the version.
+    auto *settings = shell::ServiceRegistry::instance()->find<shell::SettingController>();
+    QFuture<bool> registered = settings ? settings->getPaltformDevices() : QtFuture::makeReadyFuture(true);
+    auto promise = startedPromise<bool>();
+    registered.then(this, [this, promise](bool ok) {
+        if (!ok) {
+            settle(promise, false);
+            return;
+        }
+        checkVersion().then(this, [promise](bool versionOk) { settle(promise, versionOk); });
+    });
+    return promise->future();
+}
+
+QFuture<bool> SplashController::checkVersionTime()
+{
+    auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>();
+    if (!store)
+        return QtFuture::makeReadyFuture(true);
+    const qint64 now = shell::Timers::instance()->nowMs();
+    return store->get(kCheckVersionCollection, kCheckVersionKey).then(this, [now](const QVariant &value) {
+        const std::optional<qint64> last = storedTimeMs(value);
+        // A time in the future (the clock was moved back) does not postpone the check.
+        return !last || *last > now || now - *last >= kVersionCheckIntervalMs;
+    });
+}
+
+QFuture<bool> SplashController::checkVersion()
+{
+    auto promise = startedPromise<bool>();
+    checkVersionTime().then(this, [this, promise](bool due) {
+        if (!due) {
+            settle(promise, true);
+            return;
+        }
+        shell::VersionCommand command;
+        command.type = shell::ClientConfig::current().clientKind();
+        command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
+        setIsLoading(true);
+        ++m_versionRequests;
+        const qint64 askedAt = shell::Timers::instance()->nowMs();
+        m_auth->version(command).then(this, [this, promise, askedAt](const net::Result<shell::VersionModel> &result) {
+            setIsLoading(false);
+            if (!result.isOk()) {
+                settle(promise, false);
+                return;
+            }
+            // Only an answered check counts: a failed one is tried again at the next start.
+            if (auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
+                store->put(kCheckVersionCollection, kCheckVersionKey,
+                           QDateTime::fromMSecsSinceEpoch(askedAt, Qt::UTC).toString(Qt::ISODateWithMs));
+            }
+            settle(promise, dialogVersion(result.value()));
+        });
+    });
+    return promise->future();
+}
+
+bool SplashController::dialogVersion(const shell::VersionModel &model)
+{
+    const QString title = QStringLiteral("بروز رسانی");
+    const QString message = model.messageFor(shell::ClientConfig::current().clientKind());
+    if (model.state == QLatin1String("not required")) {
+        showDialog(QStringLiteral("update"), title, message, {kUpdate, kNotNow});
+        return false;
+    }
+    if (model.state == QLatin1String("required")) {
+        QStringList buttons{kClose, kUpdate};
+        if (registeredBefore())
+            buttons.append(kOffline);
+        showDialog(QStringLiteral("required"), title, message, buttons);
+        return false;
+    }
+    return true;
+}
+
+void SplashController::onVersionUpdate()
+{
+    const shell::ClientConfig &config = shell::ClientConfig::current();
+    if (m_openUrl(QUrl(config.storeLink())))
+        return;
+    if (!m_openUrl(QUrl(config.storeWebUrl())))
+        qCWarning(lcSplash) << "no application store page could be opened";
+}
+
+QFuture<bool> SplashController::profileRequest()
+{
+    const QVariant token = storage::SettingsStore::instance()->value(kTokenKey);
+    auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+    if (auth && token.typeId() == QMetaType::QString && !token.toString().isEmpty()) {
+        return auth->getProfile([] {
+            shell::ToastModel::instance()->show(QStringLiteral("توکن منقضی شده است"));
+        });
+    }
+    // Lets the splash be seen before the first screen replaces it.
+    auto promise = startedPromise<bool>();
+    shell::Timers::instance()->singleShot(kNoTokenWaitMs, this, [promise] { settle(promise, true); });
+    return promise->future();
+}
+
+QFuture<void> SplashController::afterCheckVersion()
+{
+    setStage(QStringLiteral("running"));
+    return profileRequest().then(this, [this](bool ok) {
+        if (!ok) {
+            setStage(QStringLiteral("stay"));
+            return;
+        }
+        if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>())
+            account->getUserFromCache();
+        setStage(QStringLiteral("done"));
+        shell::pgPushNamedAndRemoveUntil(introDone() ? QStringLiteral("/Home") : QStringLiteral("/Intro"));
+    });
+}
+
+void SplashController::goToLibrary()
+{
+    closeDialog();
+    if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>())
+        account->getUserFromCache();
+    setStage(QStringLiteral("done"));
+    if (introDone())
+        shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Home"), {}, {{QStringLiteral("offline"), true}});
+    else
+        shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Intro"));
+}
+
+void SplashController::errorDialog()
+{
+    QStringList buttons{kRetry};
+    if (registeredBefore())
+        buttons.append(kOffline);
+    showDialog(QStringLiteral("error"), QStringLiteral("خطایی پیش آمد."), QStringLiteral("لطفاً دوباره امتحان کنید."),
+               buttons);
+}
+
+void SplashController::dialogAction(const QString &id)
+{
+    const QStringList offered = m_dialog.value(QStringLiteral("buttons")).toStringList();
+    if (!offered.contains(id))
+        return;
+    if (id == kUpdate) {
+        onVersionUpdate(); // the dialog stays
+    } else if (id == kNotNow) {
+        closeDialog();
+        afterCheckVersion();
+    } else if (id == kClose) {
+        m_quit();
+    } else if (id == kOffline) {
+        goToLibrary();
+    } else if (id == kRetry) {
+        checkFirstTime();
+    }
+}
+
+} // namespace pagora::splash

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "shell/BaseController.h"
+#include "shell/auth/VersionModel.h"
+
+#include <QFuture>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace pagora::shell {
+class AccountController;
+class AuthRepository;
+class AuthUsecase;
+class ConnectionController;
+class SettingController;
+} // namespace pagora::shell
+
+namespace pagora::splash {
+
+// The start check behind the splash screen: device registration, the version check (at most once
+// in 10 days), the stored sign-in, then "/Intro" on a first start or "/Home". The dialogs it asks
+// for are described by `dialog` ({kind, title, content, buttons}); the screen draws them and calls
+// the action of the button taken.
+class SplashController : public shell::BaseController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the / route")
+    Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY dialogChanged)
+
+public:
+    // Dialog buttons (the ids in dialog.buttons).
+    static inline const QString kUpdate = QStringLiteral("update");     // "دریافت آخرین نسخه"
+    static inline const QString kNotNow = QStringLiteral("notNow");     // "فعلا نه"
+    static inline const QString kClose = QStringLiteral("close");       // "بستن"
+    static inline const QString kOffline = QStringLiteral("offline");   // "نسخه افلاین"
+    static inline const QString kRetry = QStringLiteral("retry");       // "تلاش مجدد"
+
+    static inline const QString kCheckVersionCollection = QStringLiteral("checkVersion");
+    static inline const QString kCheckVersionKey = QStringLiteral("time");
+    static constexpr qint64 kVersionCheckIntervalMs = 10LL * 24 * 60 * 60 * 1000;
+    static constexpr int kNoTokenWaitMs = 1000;
+
+    explicit SplashController(std::shared_ptr<shell::AuthRepository> repository = {}, QObject *parent = nullptr);
+    ~SplashController() override;
+
+    void onInit() override;
+
+    QVariantMap dialog() const { return m_dialog; }
+    static QString buttonText(const QString &id);
+
+    // The whole start check; the retry button runs it again.
+    Q_INVOKABLE void checkFirstTime();
+    QFuture<bool> initPlatformState();
+    QFuture<bool> checkVersion();
+    QFuture<bool> checkVersionTime();
+    // true: go on at once; false: a dialog now decides.
+    bool dialogVersion(const shell::VersionModel &model);
+    Q_INVOKABLE void onVersionUpdate();
+    QFuture<bool> profileRequest();
+    QFuture<void> afterCheckVersion();
+    Q_INVOKABLE void goToLibrary();
+    void errorDialog();
+
+    // A button of the dialog on show.
+    Q_INVOKABLE void dialogAction(const QString &id);
+
+    // How the check went, for the screen and tests: "running", "dialog", "done", "stay".
+    QString stage() const { return m_stage; }
+    // Number of version requests made by this controller.
+    int versionRequests() const { return m_versionRequests; }
+
+    // Replaceable for tests: leaving the process and opening links.
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+    void setUrlOpener(std::function<bool(const QUrl &)> open) { m_openUrl = std::move(open); }
+
+signals:
+    void dialogChanged();
+    void stageChanged();
+
+private:
+    void showDialog(const QString &kind, const QString &title, const QString &content, const QStringList &buttons);
+    void closeDialog();
+    void setStage(const QString &stage);
+    static bool registeredBefore();
+    static bool introDone();
+
+    QVariantMap m_dialog;
+    QString m_stage;
+    int m_versionRequests = 0;
+    std::function<void()> m_quit;
+    std::function<bool(const QUrl &)> m_openUrl;
+    std::unique_ptr<shell::AuthUsecase> m_auth;
+};
+
+} // namespace pagora::splash

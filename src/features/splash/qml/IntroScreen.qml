@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Pagora.Shell
+import Pagora.Ui
+
+// Four pages that introduce the client on its first start; "Skip" and "ورود" end them for good.
+Page {
+    id: page
+    objectName: "introScreen"
+
+    background: Rectangle { color: PgColors.backgroundColor }
+
+    IntroController {
+        id: intro
+        currentPage: view.currentIndex
+    }
+
+    readonly property var pages: [
+        { animation: "assets/images/intro/book.json",
+          title: "اپلیکیشن مطالعه و یادگیری الکترونیکی",
+          text: "تمایز پاگورا، امکان جستجوی کلیدواژهها در محتوای کتاب هاست" },
+        { animation: "assets/images/intro/vitrine.json",
+          title: "کتاب های درسی از ناشران دانشگاهی",
+          text: "امکان کرایه کتاب الکترونیکی برای یک ترم و یا حتی خرید کتاب + ایبوک رایگان" },
+        { animation: "assets/images/intro/library.json",
+          title: "کتابخانه و محیط مطالعه الکترونیکی",
+          text: "ایبوک های خود را در کتابخانه الکترونیکی خود دریافت، مطالعه و از قابلیتهای ویژه آن استفاده کنید." },
+        { animation: "assets/images/intro/profile.json",
+          title: "اطلاعات حساب کاربری",
+          text: "با تکمیل اطلاعات خود در قسمت پروفایل از پیشنهادات شگفت انگیز ما باخبر شوید" }
+    ]
+
+    SwipeView {
+        id: view
+        objectName: "introPages"
+        anchors.fill: parent
+        anchors.bottomMargin: 90
+        // The pages run left to right whatever the layout direction.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+
+        Repeater {
+            model: page.pages
+            Item {
+                required property var modelData
+                required property int index
+                ColumnLayout {
+                    anchors.centerIn: parent
+                    width: Math.min(470, page.width - 48)
+                    spacing: 16
+                    AuthDecor {
+                        asset: modelData.animation
+                        running: view.currentIndex === index
+                        Layout.alignment: Qt.AlignHCenter
+                        Layout.preferredWidth: 220
+                        Layout.preferredHeight: 220
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.title
+                        color: PgColors.textColor
+                        font.family: PgColors.fontFamily
+                        font.pixelSize: 24
+                        font.bold: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.text
+                        color: PgColors.white_greyN_color
+                        font.family: PgColors.fontFamily
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        lineHeight: 1.3
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 90
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+
+        Button {
+            objectName: "introSkip"
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            flat: true
+            text: "Skip"
+            font.pixelSize: 14
+            visible: !intro.isLastPage
+            onClicked: intro.setFirstTime()
+        }
+
+        Row {
+            objectName: "introDots"
+            anchors.centerIn: parent
+            spacing: 6
+            Repeater {
+                model: 4
+                Rectangle {
+                    required property int index
+                    width: index === view.currentIndex ? 22 : 10
+                    height: 10
+                    radius: 5
+                    color: index === view.currentIndex ? PgColors.primary : PgColors.primaryColorDark()
+                    Behavior on width { NumberAnimation { duration: 200 } }
+                }
+            }
+        }
+
+        RoundButton {
+            objectName: "introNext"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !intro.isLastPage
+            icon.source: "qrc:/assets/icons/arrow_forward.svg"
+            icon.color: "white"
+            Material.background: PgColors.primary
+            onClicked: view.incrementCurrentIndex()
+        }
+
+        CustomButton {
+            objectName: "introEnter"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            visible: intro.isLastPage
+            width: 120
+            text: "ورود"
+            fontSize: 16
+            font.weight: Font.DemiBold
+            onActivated: intro.setFirstTime()
+        }
+    }
+}

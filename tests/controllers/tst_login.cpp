@@ -1,0 +1,215 @@
+#include "tst_login_support.h"
+
+#include "features/auth/LoginController.h"
+#include "shell/auth/AuthRepositoryImp.h"
+
+using namespace pagora;
+using auth::LoginController;
+
+namespace {
+
+// Records what reaches the service and answers as the real repository would.
+class RecordingRepository : public shell::AuthRepository
+{
+public:
+    std::shared_ptr<shell::AuthRepository> real;
+    QList<shell::LoginCommand> logins;
+
+    QFuture<net::Result<shell::LoginModel>> login(const shell::LoginCommand &command) override
+    {
+        logins.append(command);
+        return real->login(command);
+    }
+    QFuture<net::Result<shell::LoginModel>> register_(const shell::RegisterCommand &c) override { return real->register_(c); }
+    QFuture<net::Result<shell::PhoneVerificationModel>> phoneVerification(const shell::ForgotPasswordCommand &c) override
+    {
+        return real->phoneVerification(c);
+    }
+    QFuture<net::Result<shell::LoginModel>> forgotPassword(const shell::ForgotPasswordCommand &c) override
+    {
+        return real->forgotPassword(c);
+    }
+    QFuture<net::Result<shell::DeviceModel>> devices(const shell::DeviceModelCommand &c) override { return real->devices(c); }
+    QFuture<net::Result<shell::VersionModel>> version(const shell::VersionCommand &c) override { return real->version(c); }
+};
+
+} // namespace
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::AuthFixture f;
+
+    LoginController *openLogin()
+    {
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
+        shell::Navigator::instance()->pushNamed(QStringLiteral("/Login"));
+        return shell::ServiceRegistry::instance()->find<LoginController>();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(f.startStore(), "pagora-store did not start"); }
+    void init() { f.beginTest(); }
+    void cleanup() { f.endTest(); }
+
+    void formStartsEmptyAndInvalid()
+    {
+        LoginController *login = openLogin();
+        QVERIFY(login);
+        QVERIFY(login->phone().isEmpty());
+        QVERIFY(login->password().isEmpty());
+        QVERIFY(!login->isFormValid());
+        QVERIFY(!login->showPassword());
+        login->toggleShowPassword();
+        QVERIFY(login->showPassword());
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("phoneMessage");
+        QTest::addColumn<QString>("passwordMessage");
+
+        const QString phoneMsg = QStringLiteral("شماره موبایل باید بیشتر از ۹ کاراکتر باشد");
+        const QString passwordMsg = QStringLiteral("کلمه عبور باید بیشتر از ۶ کاراکتر باشد");
+        QTest::newRow("8 digits after zero") << QStringLiteral("091200000") << QStringLiteral("abcdef") << phoneMsg << QString();
+        QTest::newRow("9 digits after zero") << QStringLiteral("0912000000") << QStringLiteral("abcdef") << QString() << QString();
+        QTest::newRow("5 characters") << QStringLiteral("09120000000") << QStringLiteral("abcde") << QString() << passwordMsg;
+        QTest::newRow("6 characters") << QStringLiteral("09120000000") << QStringLiteral("abcdef") << QString() << QString();
+        QTest::newRow("letters in phone") << QStringLiteral("0912abcdefg") << QStringLiteral("abcdef") << phoneMsg << QString();
+        QTest::newRow("persian digits") << QStringLiteral("۰۹۱۲۰۰۰۰۰۰۰") << QStringLiteral("abcdef") << QString() << QString();
+    }
+
+    void validation()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, password);
+        QFETCH(QString, phoneMessage);
+        QFETCH(QString, passwordMessage);
+        LoginController *login = openLogin();
+        login->setPhone(phone);
+        login->setPassword(password);
+        QCOMPARE(login->errors().value(QStringLiteral("phone")).toString(), phoneMessage);
+        QCOMPARE(login->errors().value(QStringLiteral("password")).toString(), passwordMessage);
+        QCOMPARE(login->isFormValid(), phoneMessage.isEmpty() && passwordMessage.isEmpty());
+        // An invalid form sends nothing.
+        if (!login->isFormValid()) {
+            QFuture<bool> sent = login->submit();
+            QVERIFY(sent.isFinished());
+            QVERIFY(!sent.result());
+            QVERIFY(!login->isLoading());
+        }
+    }
+
+    void persianDigitsGiveLatinUsername()
+    {
+        auto repository = std::make_shared<RecordingRepository>();
+        repository->real = std::make_shared<shell::AuthRepositoryImp>();
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
+        auto *login = shell::ServiceRegistry::instance()->put(new LoginController(repository));
+        login->setPhone(QStringLiteral("۰۹۱۲۰۰۰۰۰۰۰"));
+        login->setPassword(test::StoreProcess::demoPassword());
+        QCOMPARE(login->command().username, QStringLiteral("989120000000"));
+        QFuture<bool> sent = login->submit();
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        QVERIFY(sent.result());
+        QCOMPARE(repository->logins.size(), 1);
+        QCOMPARE(repository->logins.first().username, QStringLiteral("989120000000"));
+    }
+
+    void signInStoresTokenAndRestartsSplash()
+    {
+        LoginController *login = openLogin();
+        QCOMPARE(f.routeNames(), (QStringList{QStringLiteral("/Home"), QStringLiteral("/Login")}));
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(test::StoreProcess::demoPassword());
+        QVERIFY(login->isFormValid());
+        QFuture<bool> sent = login->submit();
+        QVERIFY(login->isLoading());
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        QVERIFY(sent.result());
+        QVERIFY(!f.token().isEmpty());
+        const QVariantMap user = storage::SettingsStore::instance()->value(QStringLiteral("UserInfo")).toMap();
+        QVERIFY(!user.value(QStringLiteral("title")).toString().isEmpty());
+        auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
+        QCOMPARE(account->authToken(), f.token());
+        QCOMPARE(account->userTitle(), user.value(QStringLiteral("title")).toString());
+        QCOMPARE(f.toasts, QStringList{QStringLiteral("خوش آمدید")});
+        // Back to "/" alone: the splash runs again with the new token.
+        QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/")});
+        f.records->waitForIdle();
+        QCOMPARE(f.records->get(QStringLiteral("auth"), QStringLiteral("phone")).result().toString(),
+                 test::StoreProcess::demoPhoneNormalised());
+    }
+
+    void wrongPasswordKeepsForm()
+    {
+        LoginController *login = openLogin();
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(QStringLiteral("not-the-password"));
+        QFuture<bool> sent = login->submit();
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        QVERIFY(!sent.result());
+        QVERIFY(!login->isLoading());
+        QVERIFY(f.token().isEmpty());
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Login"));
+        QCOMPARE(login->phone(), test::StoreProcess::demoPhone());
+        // The service's own 422 message is the only one shown.
+        QCOMPARE(f.toasts.size(), 1);
+        QVERIFY(f.toasts.first() != QStringLiteral("خوش آمدید"));
+    }
+
+    void serviceFailuresKeepForm_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("500") << QStringLiteral("500");
+        QTest::newRow("no body") << QStringLiteral("cut");
+        QTest::newRow("unreachable") << QStringLiteral("down");
+    }
+
+    void serviceFailuresKeepForm()
+    {
+        QFETCH(QString, fault);
+        const QString base = f.store->baseUrl();
+        if (fault == QLatin1String("500"))
+            QVERIFY(f.store->forceStatus(QStringLiteral("auth/login"), 500, 1));
+        else if (fault == QLatin1String("cut"))
+            QVERIFY(f.store->cutBody(QStringLiteral("auth/login"), 1));
+        else
+            net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
+        LoginController *login = openLogin();
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(test::StoreProcess::demoPassword());
+        QFuture<bool> sent = login->submit();
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        net::ServiceContext::instance().setBaseAddress(base);
+        QVERIFY(!sent.result());
+        QVERIFY(!login->isLoading());
+        QVERIFY(f.token().isEmpty());
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Login"));
+        QCOMPARE(login->password(), test::StoreProcess::demoPassword());
+        QVERIFY(!f.toasts.contains(QStringLiteral("خوش آمدید")));
+    }
+
+    void doublePressSendsOnce()
+    {
+        auto repository = std::make_shared<RecordingRepository>();
+        repository->real = std::make_shared<shell::AuthRepositoryImp>();
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
+        auto *login = shell::ServiceRegistry::instance()->put(new LoginController(repository));
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(test::StoreProcess::demoPassword());
+        QFuture<bool> first = login->submit();
+        QFuture<bool> second = login->submit();
+        QVERIFY(second.isFinished());
+        QVERIFY(!second.result());
+        QVERIFY(f.settle([&] { return first.isFinished(); }));
+        QCOMPARE(repository->logins.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,184 @@
+#pragma once
+
+// Shared set-up of the sign-in and splash controller tests: a real pagora-store, fresh settings
+// and record stores, the start-up controllers, the route table, and virtual time.
+
+#include "app/composition/AppPages.h"
+#include "net/Api.h"
+#include "net/BaseClient.h"
+#include "net/ServiceContext.h"
+#include "shell/AccountController.h"
+#include "shell/AuthController.h"
+#include "shell/Navigator.h"
+#include "shell/NetHooks.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/SettingController.h"
+#include "shell/ToastModel.h"
+#include "shell/Translate.h"
+#include "shell/VirtualTimers.h"
+#include "storage/RecordStore.h"
+#include "storage/SettingsStore.h"
+#include "support/StoreProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace pagora::test {
+
+class AuthFixture
+{
+public:
+    std::unique_ptr<StoreProcess> store;
+    std::unique_ptr<QTemporaryDir> dataDir;
+    std::unique_ptr<shell::VirtualTimers> timers;
+    std::unique_ptr<storage::SettingsStore> settings;
+    std::unique_ptr<QTemporaryDir> fallbackDir;
+    storage::RecordStore *records = nullptr;
+    QStringList toasts;
+    QMetaObject::Connection toastConnection;
+    // Routes whose binding the tests keep (the others are screens of other features).
+    QStringList ownRoutes{QStringLiteral("/"), QStringLiteral("/Login"), QStringLiteral("/Register"),
+                          QStringLiteral("/ForgotPassword"), QStringLiteral("/OTP"), QStringLiteral("/Intro")};
+
+    bool startStore(const QStringList &args = {})
+    {
+        fallbackDir = std::make_unique<QTemporaryDir>();
+        qputenv("PAGORA_DATA_DIR", fallbackDir->path().toUtf8());
+        store = std::make_unique<StoreProcess>();
+        if (!store->start(args))
+            return false;
+        net::ServiceContext::instance().setBaseAddress(store->baseUrl());
+        shell::Translate::instance()->load(QStringLiteral("fa"));
+        return true;
+    }
+
+    // A fresh device for one test: empty settings and records, the start-up controllers, the
+    // route table, virtual time.
+    void beginTest(const std::function<void()> &beforeControllers = {})
+    {
+        dataDir = std::make_unique<QTemporaryDir>();
+        timers = std::make_unique<shell::VirtualTimers>();
+        shell::Timers::setInstance(timers.get());
+        settings = std::make_unique<storage::SettingsStore>();
+        storage::SettingsStore::setInstance(settings.get());
+        if (beforeControllers)
+            beforeControllers();
+
+        shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
+        records = new storage::RecordStore;
+        records->registerDefaultCodecs();
+        records->open(dataDir->path());
+        registry->putPermanent(records);
+        auto *settingController = registry->putPermanent(new shell::SettingController);
+        auto *auth = registry->putPermanent(new shell::AuthController);
+        registry->putPermanent(new shell::AccountController);
+        shell::NetHooks::install(settingController, auth);
+        auth->setProfileLoader([]() { return loadProfile(); });
+
+        QList<shell::RouteDefinition> routes = app::AppPages::pages();
+        for (shell::RouteDefinition &route : routes) {
+            if (!ownRoutes.contains(route.name))
+                route.binding = {};
+        }
+        shell::Navigator::instance()->clear();
+        shell::Navigator::instance()->setRoutes(routes);
+
+        toasts.clear();
+        toastConnection = QObject::connect(shell::ToastModel::instance(), &shell::ToastModel::changed,
+                                           shell::ToastModel::instance(), [this] {
+                                               if (shell::ToastModel::instance()->isVisible())
+                                                   toasts.append(shell::ToastModel::instance()->text());
+                                           });
+    }
+
+    void endTest()
+    {
+        QObject::disconnect(toastConnection);
+        shell::Navigator::instance()->clear();
+        if (records)
+            records->waitForIdle();
+        shell::ServiceRegistry::instance()->clear();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        records = nullptr;
+        storage::SettingsStore::setInstance(nullptr);
+        settings.reset();
+        shell::Timers::setInstance(nullptr);
+        timers.reset();
+        dataDir.reset();
+        if (store)
+            store->clearFaults();
+    }
+
+    // The profile as the profile feature fetches it: through the request layer, so a refused
+    // token signs out there.
+    static QFuture<std::optional<QJsonObject>> loadProfile()
+    {
+        net::BaseClient::headers().insert(QStringLiteral("Authorization"),
+                                          storage::SettingsStore::instance()->value(QStringLiteral("Token")).toString());
+        const QString address = net::ServiceContext::instance().baseAddress() + QStringLiteral("/profile");
+        return net::BaseClient::get(address).then([](const net::Result<net::ApiResponse> &result) {
+            if (!result.isOk())
+                return std::optional<QJsonObject>();
+            const QJsonValue body = result.value().json();
+            return body.isObject() ? std::optional<QJsonObject>(body.toObject()) : std::optional<QJsonObject>();
+        });
+    }
+
+    // Lets real I/O run and moves virtual time in 10 ms steps until the condition holds or the
+    // virtual budget is spent.
+    bool waitFor(const std::function<bool()> &condition, int virtualBudgetMs = 5000)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        int spent = 0;
+        while (!condition()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (condition())
+                return true;
+            if (spent >= virtualBudgetMs || wall.elapsed() > 60000)
+                return false;
+            QTest::qWait(2);
+            timers->advance(10);
+            spent += 10;
+        }
+        return true;
+    }
+
+    // Waits for real I/O only (virtual time stands still).
+    bool settle(const std::function<bool()> &condition, int wallMs = 15000)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        while (!condition()) {
+            if (wall.elapsed() > wallMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTest::qWait(2);
+        }
+        return true;
+    }
+
+    // Lets pending I/O finish without moving the clock (for "nothing happens" checks).
+    void drain(int wallMs = 300)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < wallMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTest::qWait(2);
+        }
+    }
+
+    QStringList routeNames() const { return shell::Navigator::instance()->stackNames(); }
+    QString currentRoute() const { return shell::Navigator::instance()->currentRoute(); }
+    QString token() const { return storage::SettingsStore::instance()->value(QStringLiteral("Token")).toString(); }
+};
+
+} // namespace pagora::test

@@ -1,0 +1,341 @@
+#include "tst_login_support.h"
+
+#include "features/splash/IntroController.h"
+#include "features/splash/SplashController.h"
+#include "shell/ClientConfig.h"
+
+#include <QDateTime>
+
+using namespace pagora;
+using splash::SplashController;
+
+class TestSplash : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::AuthFixture f;
+    QList<QUrl> opened;
+    int quits = 0;
+    QSet<QString> refusedUrls;
+
+    SplashController *splashController()
+    {
+        return shell::ServiceRegistry::instance()->find<SplashController>();
+    }
+
+    // Starts the client: "/" as the only route, which puts the splash controller and runs its check.
+    SplashController *start()
+    {
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/"));
+        SplashController *splash = splashController();
+        if (splash) {
+            splash->setQuitHandler([this] { ++quits; });
+            splash->setUrlOpener([this](const QUrl &url) {
+                opened.append(url);
+                return !refusedUrls.contains(url.toString());
+            });
+        }
+        return splash;
+    }
+
+    // Waits until the check has asked for a dialog or has moved on from "/".
+    bool settled(SplashController *splash)
+    {
+        return f.waitFor([&] {
+            return f.currentRoute() != QLatin1String("/") || !splash->dialog().isEmpty()
+                || splash->stage() == QLatin1String("stay");
+        });
+    }
+
+    QStringList buttons(SplashController *splash) const
+    {
+        return splash->dialog().value(QStringLiteral("buttons")).toStringList();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(f.startStore(), "pagora-store did not start");
+        shell::ClientConfig config;
+        QString error;
+        QVERIFY(config.resolve({QStringLiteral("pagora"), QStringLiteral("--store-link"),
+                                QStringLiteral("appstore://details?id=pagora"), QStringLiteral("--store-web-url"),
+                                QStringLiteral("https://apps.example.org/pagora")},
+                               QProcessEnvironment(), &error));
+        shell::ClientConfig::setCurrent(config);
+    }
+
+    void init()
+    {
+        f.beginTest();
+        opened.clear();
+        refusedUrls.clear();
+        quits = 0;
+        QVERIFY(f.store->setVersionState(QStringLiteral("up to date")));
+    }
+
+    void cleanup() { f.endTest(); }
+
+    void firstStartGoesToIntro()
+    {
+        SplashController *splash = start();
+        QVERIFY(splash);
+        QVERIFY(settled(splash));
+        QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/Intro")});
+        QVERIFY(splash->dialog().isEmpty());
+    }
+
+    void introDoneGoesHome()
+    {
+        storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/Home")});
+    }
+
+    void versionCheckedAtMostOnceInTenDays()
+    {
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 1);
+        f.records->waitForIdle();
+
+        // A second start nine days later: no request.
+        f.timers->setNowMs(f.timers->nowMs() + 9LL * 24 * 3600 * 1000);
+        splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 0);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
+
+        // Ten days after the check: asked again.
+        f.timers->setNowMs(f.timers->nowMs() + 1LL * 24 * 3600 * 1000);
+        splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 1);
+    }
+
+    void versionAnswers_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("up to date") << QStringLiteral("up to date") << false << QStringList();
+        QTest::newRow("not required") << QStringLiteral("not required") << false
+                                      << QStringList{SplashController::kUpdate, SplashController::kNotNow};
+        QTest::newRow("required, never registered")
+            << QStringLiteral("required") << false << QStringList{SplashController::kClose, SplashController::kUpdate};
+        QTest::newRow("required, registered before")
+            << QStringLiteral("required") << true
+            << QStringList{SplashController::kClose, SplashController::kUpdate, SplashController::kOffline};
+    }
+
+    void versionAnswers()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, registered);
+        QFETCH(QStringList, expected);
+        QVERIFY(f.store->setVersionState(state));
+        if (registered)
+            storage::SettingsStore::instance()->setValue(QStringLiteral("DeviceModel"),
+                                                         QVariantMap{{QStringLiteral("mac_id"), QStringLiteral("m")}});
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(buttons(splash), expected);
+        if (expected.isEmpty()) {
+            QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
+            return;
+        }
+        QCOMPARE(splash->dialog().value(QStringLiteral("title")).toString(), QStringLiteral("بروز رسانی"));
+        QVERIFY(!splash->dialog().value(QStringLiteral("content")).toString().isEmpty());
+        QStringList texts;
+        for (const QVariant &t : splash->dialog().value(QStringLiteral("texts")).toList())
+            texts.append(t.toString());
+        QVERIFY(texts.contains(QStringLiteral("دریافت آخرین نسخه")));
+        // The dialog holds the splash: nothing moves while it shows.
+        f.waitFor([] { return false; }, 2000);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+    }
+
+    void notNowContinues()
+    {
+        QVERIFY(f.store->setVersionState(QStringLiteral("not required")));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        splash->dialogAction(SplashController::kNotNow);
+        QVERIFY(splash->dialog().isEmpty());
+        QVERIFY(f.waitFor([&] { return f.currentRoute() == QLatin1String("/Intro"); }));
+    }
+
+    void updateOpensStoreThenWebPage()
+    {
+        QVERIFY(f.store->setVersionState(QStringLiteral("required")));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        splash->dialogAction(SplashController::kUpdate);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("appstore://details?id=pagora"))});
+        QVERIFY(!splash->dialog().isEmpty()); // the dialog stays
+
+        opened.clear();
+        refusedUrls.insert(QStringLiteral("appstore://details?id=pagora"));
+        splash->dialogAction(SplashController::kUpdate);
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("appstore://details?id=pagora")),
+                                      QUrl(QStringLiteral("https://apps.example.org/pagora"))}));
+        QVERIFY(!splash->dialog().isEmpty());
+    }
+
+    void closeEndsProcess()
+    {
+        QVERIFY(f.store->setVersionState(QStringLiteral("required")));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        splash->dialogAction(SplashController::kClose);
+        QCOMPARE(quits, 1);
+        // A button the dialog does not offer does nothing.
+        splash->dialogAction(SplashController::kOffline);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+    }
+
+    void offlineFromRequiredDialog()
+    {
+        QVERIFY(f.store->setVersionState(QStringLiteral("required")));
+        storage::SettingsStore::instance()->setValue(QStringLiteral("DeviceModel"),
+                                                     QVariantMap{{QStringLiteral("mac_id"), QStringLiteral("m")}});
+        storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        splash->dialogAction(SplashController::kOffline);
+        QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/Home")});
+        QCOMPARE(shell::Navigator::instance()->currentArguments().value(QStringLiteral("offline")).toBool(), true);
+    }
+
+    void noTokenWaitsOneSecond()
+    {
+        SplashController *splash = start();
+        // The version answer arrives without moving the clock.
+        QVERIFY(f.settle([&] { return splash->versionRequests() == 1 && !splash->isLoading(); }));
+        f.drain(200);
+        f.timers->advance(999);
+        f.drain(50);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+        f.timers->advance(1);
+        QVERIFY(f.settle([&] { return f.currentRoute() == QLatin1String("/Intro"); }));
+    }
+
+    void storedTokenLoadsProfile()
+    {
+        const QString token = f.store->signInDemo();
+        QVERIFY(!token.isEmpty());
+        storage::SettingsStore::instance()->setValue(QStringLiteral("Token"), token);
+        storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+        SplashController *splash = start();
+        QVERIFY(f.settle([&] { return f.currentRoute() == QLatin1String("/Home"); }));
+        Q_UNUSED(splash);
+        auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+        QVERIFY(!auth->profileJson().isEmpty());
+        QVERIFY(f.toasts.isEmpty());
+    }
+
+    void expiredTokenSignsOut()
+    {
+        storage::SettingsStore::instance()->setValue(QStringLiteral("Token"), QStringLiteral("no-longer-valid"));
+        SplashController *splash = start();
+        QVERIFY(f.settle([&] { return splash->stage() == QLatin1String("stay") || f.toasts.size() > 0; }));
+        QVERIFY(f.settle([&] { return f.toasts.contains(QStringLiteral("توکن منقضی شده است")); }));
+        // The refused token was dropped by the request layer, which showed the home screen.
+        QVERIFY(f.token().isEmpty());
+        QVERIFY(!shell::ServiceRegistry::instance()->find<shell::AuthController>()->isLoggedIn());
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Home"));
+    }
+
+    void unreachableServiceShowsErrorDialog_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("never registered") << false;
+        QTest::newRow("registered before") << true;
+    }
+
+    void unreachableServiceShowsErrorDialog()
+    {
+        QFETCH(bool, registered);
+        if (registered)
+            storage::SettingsStore::instance()->setValue(QStringLiteral("DeviceModel"),
+                                                         QVariantMap{{QStringLiteral("mac_id"), QStringLiteral("m")}});
+        const QString base = f.store->baseUrl();
+        // Nothing listens on port 9 of the loopback host.
+        net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
+        SplashController *splash = start();
+        QVERIFY(f.settle([&] { return !splash->dialog().isEmpty(); }));
+        net::ServiceContext::instance().setBaseAddress(base);
+        QCOMPARE(splash->dialog().value(QStringLiteral("title")).toString(), QStringLiteral("خطایی پیش آمد."));
+        QCOMPARE(splash->dialog().value(QStringLiteral("content")).toString(), QStringLiteral("لطفاً دوباره امتحان کنید."));
+        QStringList expected{SplashController::kRetry};
+        if (registered)
+            expected.append(SplashController::kOffline);
+        QCOMPARE(buttons(splash), expected);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+
+        // Retry asks again (a failed check does not count as done) and now gets through.
+        splash->dialogAction(SplashController::kRetry);
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 2);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
+    }
+
+    void serviceErrorsShowErrorDialog_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("500") << 500;
+        QTest::newRow("422") << 422;
+    }
+
+    void serviceErrorsShowErrorDialog()
+    {
+        QFETCH(int, status);
+        QVERIFY(f.store->forceStatus(QStringLiteral("get/version"), status, 1));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(buttons(splash), QStringList{SplashController::kRetry});
+        splash->dialogAction(SplashController::kRetry);
+        QVERIFY(settled(splash));
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
+    }
+
+    void cutVersionAnswerShowsErrorDialog()
+    {
+        QVERIFY(f.store->cutBody(QStringLiteral("get/version"), 1));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(buttons(splash), QStringList{SplashController::kRetry});
+    }
+
+    void skipOnFirstPageActsAsEnterOnLast()
+    {
+        QStringList stacks[2];
+        QVariant firstTime[2];
+        for (int run = 0; run < 2; ++run) {
+            storage::SettingsStore::instance()->remove(QStringLiteral("FIRST_TIME"));
+            shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Intro"));
+            splash::IntroController intro;
+            if (run == 1) {
+                for (int i = 0; i < 5; ++i)
+                    intro.next();
+                QVERIFY(intro.isLastPage());
+                QCOMPARE(intro.currentPage(), 3);
+            } else {
+                QCOMPARE(intro.currentPage(), 0);
+            }
+            intro.setFirstTime(); // "Skip" on page 1, "ورود" on page 4
+            stacks[run] = f.routeNames();
+            firstTime[run] = storage::SettingsStore::instance()->value(QStringLiteral("FIRST_TIME"));
+        }
+        QCOMPARE(stacks[0], QStringList{QStringLiteral("/Home")});
+        QCOMPARE(stacks[1], stacks[0]);
+        QCOMPARE(firstTime[0], QVariant(false));
+        QCOMPARE(firstTime[1], firstTime[0]);
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "tst_splash.moc"

@@ -1,0 +1,184 @@
+// Loads every start-up and sign-in screen in both themes, checks the parts a user needs are there,
+// and keeps a picture of each (in $PAGORA_SHOT_DIR when set) for a look by eye.
+
+#include "tst_login_support.h"
+
+#include "features/auth/ForgotPasswordController.h"
+#include "features/auth/LoginController.h"
+#include "features/auth/OTPController.h"
+#include "features/auth/RegisterController.h"
+#include "features/splash/SplashController.h"
+#include "ui/cpp/Fonts.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
+
+using namespace pagora;
+
+namespace {
+
+class ScreenHost
+{
+public:
+    ScreenHost(const QString &screen, bool dark)
+    {
+        const QByteArray qml = QByteArrayLiteral(
+            "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Pagora.Ui\n"
+            "ApplicationWindow {\n"
+            "  width: 520; height: 860; visible: true\n"
+            "  Material.theme: PgColors.isDark ? Material.Dark : Material.Light\n"
+            "  Material.primary: \"#FF7C09\"; Material.accent: \"#FF7C09\"\n"
+            "  Material.background: PgColors.backgroundColor\n"
+            "  Material.foreground: PgColors.isDark ? \"#FFE8E1E6\" : \"#FF1D1B1E\"\n"
+            "  color: PgColors.backgroundColor\n"
+            "  font.family: \"IranSansNum\"\n"
+            "  Component.onCompleted: PgColors.isDark = ") + (dark ? "true" : "false") + "\n"
+            "  Item { anchors.fill: parent; LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
+            "    Loader { objectName: \"screenLoader\"; anchors.fill: parent; source: \"qrc:/qt/qml/Pagora/Features/"
+            + screen.toUtf8() + ".qml\" }\n  }\n}\n";
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
+            for (const QQmlError &e : list)
+                warnings.append(e.toString());
+        });
+        engine.loadData(qml, QUrl(QStringLiteral("qrc:/tst_splash_screens/Host.qml")));
+        if (!engine.rootObjects().isEmpty())
+            window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        if (window)
+            exposed = QTest::qWaitForWindowExposed(window);
+    }
+
+    template<typename T = QObject> T *find(const QString &name) const
+    {
+        return window ? window->findChild<T *>(name) : nullptr;
+    }
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = nullptr;
+    bool exposed = false;
+    QStringList warnings;
+};
+
+} // namespace
+
+class TestSplashScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::AuthFixture f;
+    QString shotDir;
+
+    void prepare(const QString &screen)
+    {
+        shell::Navigator *nav = shell::Navigator::instance();
+        if (screen == QLatin1String("SplashScreen")) {
+            // Nothing listens there: the check ends in the error dialog.
+            net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
+            storage::SettingsStore::instance()->setValue(QStringLiteral("DeviceModel"),
+                                                         QVariantMap{{QStringLiteral("mac_id"), QStringLiteral("m")}});
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/"));
+            auto *splash = shell::ServiceRegistry::instance()->find<splash::SplashController>();
+            f.settle([&] { return !splash->dialog().isEmpty(); });
+        } else if (screen == QLatin1String("IntroScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/Intro"));
+        } else if (screen == QLatin1String("LoginScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/Login"));
+            auto *login = shell::ServiceRegistry::instance()->find<auth::LoginController>();
+            login->setPhone(QStringLiteral("0912"));
+            login->setPassword(QStringLiteral("abc"));
+        } else if (screen == QLatin1String("RegisterScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/Register"));
+            auto *form = shell::ServiceRegistry::instance()->find<auth::RegisterController>();
+            form->setFullName(QStringLiteral("مریم کاظمی"));
+            form->setPhone(QStringLiteral("۰۹۱۲۳"));
+        } else if (screen == QLatin1String("ForgotScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/ForgotPassword"));
+            shell::ServiceRegistry::instance()->find<auth::ForgotPasswordController>();
+        } else if (screen == QLatin1String("OTPScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/Register"));
+            nav->pushNamed(QStringLiteral("/OTP"), {{QStringLiteral("screenType"), QStringLiteral("Register")},
+                                                    {QStringLiteral("phone"), QStringLiteral("09121234567")}});
+            auto *otp = shell::ServiceRegistry::instance()->find<auth::OTPController>();
+            otp->setCode(QStringLiteral("۱۲۳"));
+            f.timers->advance(37'000);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ui::installFonts());
+        shotDir = qEnvironmentVariable("PAGORA_SHOT_DIR");
+        shell::Translate::instance()->load(QStringLiteral("fa"));
+    }
+
+    void init() { f.beginTest(); }
+    void cleanup()
+    {
+        f.endTest();
+        net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QStringList>("parts");
+        const QList<QPair<QString, QStringList>> screens{
+            {QStringLiteral("SplashScreen"), {QStringLiteral("splashTitle"), QStringLiteral("updateDialog"),
+                                              QStringLiteral("splashDialog_retry"), QStringLiteral("splashDialog_offline")}},
+            {QStringLiteral("IntroScreen"), {QStringLiteral("introPages"), QStringLiteral("introSkip"),
+                                             QStringLiteral("introNext"), QStringLiteral("introDots")}},
+            {QStringLiteral("LoginScreen"), {QStringLiteral("loginPhoneInput"), QStringLiteral("loginPasswordEye"),
+                                             QStringLiteral("loginButton"), QStringLiteral("forgotPasswordLink"),
+                                             QStringLiteral("loginPhoneError")}},
+            {QStringLiteral("RegisterScreen"), {QStringLiteral("registerFullNameInput"), QStringLiteral("termsCheck"),
+                                                QStringLiteral("registerButton")}},
+            {QStringLiteral("ForgotScreen"), {QStringLiteral("forgotPhoneInput"), QStringLiteral("forgotButton")}},
+            {QStringLiteral("OTPScreen"), {QStringLiteral("otpInput"), QStringLiteral("otpBox5"),
+                                           QStringLiteral("resendButton"), QStringLiteral("clearButton"),
+                                           QStringLiteral("otpPhoneText")}},
+        };
+        for (const auto &s : screens) {
+            for (const bool dark : {false, true})
+                QTest::newRow(qPrintable(s.first + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"))))
+                    << s.first << dark << s.second;
+        }
+    }
+
+    void screens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, dark);
+        QFETCH(QStringList, parts);
+        prepare(screen);
+        ScreenHost host(screen, dark);
+        QVERIFY(host.window);
+        QVERIFY(host.exposed);
+        QTest::qWait(150);
+        f.timers->advance(16);
+        QTest::qWait(150);
+        for (const QString &part : parts)
+            QVERIFY2(host.find(part), qPrintable(part + QStringLiteral(" missing on ") + screen));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        if (screen == QLatin1String("OTPScreen")) {
+            const QString text = host.find(QStringLiteral("otpPhoneText"))->property("text").toString();
+            QVERIFY(text.contains(QStringLiteral("۴۵۶۷")));
+            QVERIFY(text.contains(QStringLiteral("۰۹۱۲")));
+        }
+        if (!shotDir.isEmpty()) {
+            const QString name = QStringLiteral("%1/%2-%3.png").arg(shotDir, screen, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            QVERIFY(host.window->grabWindow().save(name));
+        }
+    }
+};
+
+QTEST_MAIN(TestSplashScreens)
+#include "tst_splash_screens.moc"
