@@ -52,29 +52,29 @@ bool FaultInjector::add(FaultRule rule, const QString &pattern, QString *error)
     return true;
 }
 
-bool FaultInjector::addSpec(const QString &spec, QString *error)
+bool FaultInjector::addDescription(const QString &text, QString *error)
 {
-    const QString kind = spec.section(u':', 0, 0);
+    const QString kind = text.section(u':', 0, 0);
     FaultRule rule;
     bool ok = true;
     if (kind == QLatin1String("status")) {
         rule.kind = FaultRule::Kind::Status;
-        rule.status = spec.section(u':', 1, 1).toInt(&ok);
+        rule.status = text.section(u':', 1, 1).toInt(&ok);
         ok = ok && rule.status >= 100 && rule.status <= 599;
         if (ok)
-            return add(rule, spec.section(u':', 2), error);
+            return add(rule, text.section(u':', 2), error);
     } else if (kind == QLatin1String("cut")) {
         rule.kind = FaultRule::Kind::Cut;
-        return add(rule, spec.section(u':', 1), error);
+        return add(rule, text.section(u':', 1), error);
     } else if (kind == QLatin1String("slow")) {
         rule.kind = FaultRule::Kind::Slow;
-        rule.delayMs = spec.section(u':', 1, 1).toInt(&ok);
+        rule.delayMs = text.section(u':', 1, 1).toInt(&ok);
         ok = ok && rule.delayMs >= 0 && rule.delayMs <= 10000;
         if (ok)
-            return add(rule, spec.section(u':', 2), error);
+            return add(rule, text.section(u':', 2), error);
     }
     if (error)
-        *error = QStringLiteral("bad fault %1 (status:CODE:REGEX, cut:REGEX, slow:MS:REGEX)").arg(spec);
+        *error = QStringLiteral("bad fault %1 (status:CODE:REGEX, cut:REGEX, slow:MS:REGEX)").arg(text);
     return false;
 }
 

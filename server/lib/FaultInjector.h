@@ -33,7 +33,7 @@ public:
     int latency() const;
 
     // "status:503:REGEX", "cut:REGEX", "slow:MS:REGEX" (the pattern is searched in the path).
-    bool addSpec(const QString &spec, QString *error);
+    bool addDescription(const QString &text, QString *error);
     // {"kind": "status"|"cut"|"slow"|"latency", "pattern", "status", "ms", "chunk", "times"}
     bool addJson(const QJsonObject &object, QString *error);
     void clear();

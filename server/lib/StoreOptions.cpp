@@ -17,7 +17,7 @@ QString StoreOptions::usage()
         "  --demo-password PW    password of the demo account (default pagora-demo)\n"
         "  --version-state S     answer of the version check: \"up to date\", \"not required\", \"required\"\n"
         "  --latency MS          add MS milliseconds before every answer\n"
-        "  --fault SPEC          status:CODE:REGEX | cut:REGEX | slow:MS:REGEX (repeatable)\n"
+        "  --fault FAULT         status:CODE:REGEX | cut:REGEX | slow:MS:REGEX (repeatable)\n"
         "  --quiet               no request lines on the console\n");
 }
 

@@ -151,8 +151,8 @@ bool StoreServer::prepare(QString *error)
 
     m_faults = std::make_unique<FaultInjector>();
     m_faults->setLatency(m_options.latencyMs);
-    for (const QString &spec : std::as_const(m_options.faults)) {
-        if (!m_faults->addSpec(spec, error))
+    for (const QString &fault : std::as_const(m_options.faults)) {
+        if (!m_faults->addDescription(fault, error))
             return false;
     }
     auto out = [this](const QString &line) { console(line); };
