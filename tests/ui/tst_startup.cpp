@@ -2,6 +2,7 @@
 #include "shell/Navigator.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
+#include "shell/Tools.h"
 #include "shell/VirtualTimers.h"
 
 #include <QElapsedTimer>
@@ -91,6 +92,18 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         nav->pop();
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    void toastShowsOverTheScreen()
+    {
+        auto *toast = startup->window()->findChild<QQuickItem *>("toast");
+        if (!toast)
+            QSKIP("the shared toast view is not built in");
+        QVERIFY(shell::Tools::showDialog(QStringList{"hello"}));
+        QTRY_VERIFY(toast->isVisible());
+        QCOMPARE(toast->property("text").toString(), QString("hello "));
+        timers.advance(2500);
+        QTRY_VERIFY(!toast->isVisible());
     }
 
     void secondStartHandsItsLinkOverAndLeaves()

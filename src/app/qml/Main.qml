@@ -58,12 +58,13 @@ ApplicationWindow {
         onActivated: Routing.pop()
     }
 
-    // The transient message, drawn by the shared UI over every screen.
-    Loader {
-        id: toastLoader
-        objectName: "toastLoader"
-        anchors.fill: parent
-        z: 1000
-        source: "qrc:/qt/qml/Pagora/Ui/Toast.qml"
+    // The transient message, drawn by the shared UI over every screen (made here rather than
+    // declared so a missing toast view never keeps the window from opening).
+    Component.onCompleted: {
+        const toast = Qt.createComponent("qrc:/qt/qml/Pagora/Ui/Toast.qml")
+        if (toast.status === Component.Ready)
+            toast.createObject(window.contentItem)
+        else
+            console.warn("no toast view:", toast.errorString())
     }
 }
