@@ -56,7 +56,7 @@ void immutable(const QJsonObject &json)
         if (bytes) { // a free-form value nested past the store's depth limit is refused, not stored
             const auto back = ValueCodec::decode(registry(), *bytes);
             check(back.has_value());
-            check(back->value<T>() == *first);
+            check(back->template value<T>() == *first);
         }
     }
 }
@@ -79,7 +79,7 @@ void mutableRecord(const QJsonObject &json)
     if (bytes) {
         const auto back = ValueCodec::decode(registry(), *bytes);
         check(back.has_value());
-        const auto copy = back->value<std::shared_ptr<T>>();
+        const auto copy = back->template value<std::shared_ptr<T>>();
         check(copy != nullptr);
         check(copy->toJson() == written);
     }
