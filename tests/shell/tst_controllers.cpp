@@ -75,9 +75,9 @@ private slots:
         QTRY_VERIFY(settings->isDark());
         settings->changeTheme();
         QVERIFY(!settings->isDark());
-        QCOMPARE(records->collection("theme").get("isDark").result().toBool(), false);
+        QTRY_COMPARE(records->collection("theme").get("isDark").result().toBool(), false);
         settings->changeTheme();
-        QCOMPARE(records->collection("theme").get("isDark").result().toBool(), true);
+        QTRY_COMPARE(records->collection("theme").get("isDark").result().toBool(), true);
     }
 
     void tokenAndMacIdGetters()

@@ -66,9 +66,13 @@ private slots:
         QTRY_VERIFY(startup->firstFrameMs() >= 0);
         qInfo("time to first frame: %lld ms (start() to first frameSwapped)", startup->firstFrameMs());
 
-        auto *label = window->findChild<QQuickItem *>("placeholderRouteName");
-        QVERIFY(label);
-        QCOMPARE(label->property("text").toString(), QString("/"));
+        // The splash screen, or its placeholder (showing the route name) until it is built in.
+        auto *stack = window->findChild<QQuickItem *>("rootStack");
+        QVERIFY(stack);
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QVERIFY(stack->property("currentItem").value<QQuickItem *>());
+        if (auto *label = window->findChild<QQuickItem *>("placeholderRouteName"))
+            QCOMPARE(label->property("text").toString(), QString("/"));
 
         // The long-lived controllers exist, in the light theme at first.
         auto *settings = shell::ServiceRegistry::instance()->find<shell::SettingController>();
