@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(reader->search()->bookmarks().value(QStringLiteral("0")).toString(), QString());
         QVERIFY(f.settle([reader] { return reader->annotations()->pendingRequests() == 0; }));
         const QString token = reader->search()->bookmarks().value(QStringLiteral("0")).toString();
-        QVERIFY(token.startsWith(QStringLiteral("ann-")));
+        QVERIFY2(token.startsWith(QStringLiteral("ann-")), qPrintable(token));
         QVERIFY(reader->getPaperController(page)->bookmarked());
 
         reader->setBookmark(page, false);

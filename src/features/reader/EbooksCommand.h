@@ -17,11 +17,13 @@ struct EbooksCommand
     QString token; // annotation token
 
     // Body of the annotation add and change requests.
+    // A bookmark has no colour: the key is left out rather than sent empty.
     QJsonObject toJson() const
     {
-        return QJsonObject{{QStringLiteral("color"), color},
-                           {QStringLiteral("type"), type},
-                           {QStringLiteral("properties"), properties}};
+        QJsonObject body{{QStringLiteral("type"), type}, {QStringLiteral("properties"), properties}};
+        if (!color.isEmpty())
+            body.insert(QStringLiteral("color"), color);
+        return body;
     }
 };
 
