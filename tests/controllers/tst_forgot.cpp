@@ -71,8 +71,8 @@ private slots:
         QVERIFY(otp);
         QVERIFY(!otp->isRegister());
         otp->setCode(QStringLiteral("۱۲۳۴۵۶"));
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(otp->lastResult());
         // Home, signed in, and the splash never ran.
         QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/Home")});
         QVERIFY(!f.token().isEmpty());
@@ -96,8 +96,8 @@ private slots:
         QVERIFY(f.settle([&] { return asked.isFinished(); }));
         auto *otp = shell::ServiceRegistry::instance()->find<OTPController>();
         otp->setCode(test::StoreProcess::demoCode());
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(otp->lastResult());
         QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/Home")});
     }
 
@@ -123,8 +123,8 @@ private slots:
             QVERIFY(f.store->cutBody(QStringLiteral("reset-password"), 1));
         auto *otp = shell::ServiceRegistry::instance()->find<OTPController>();
         otp->setCode(fault == QLatin1String("code") ? QStringLiteral("999999") : test::StoreProcess::demoCode());
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(!otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(!otp->lastResult());
         QVERIFY(!otp->isLoading());
         QVERIFY(!form->isLoading());
         QCOMPARE(f.currentRoute(), QStringLiteral("/OTP"));

@@ -73,8 +73,8 @@ private slots:
         OTPController *otp = reachCodeScreen(QStringLiteral("09361000002"));
         QVERIFY(otp);
         otp->setCode(QStringLiteral("000000"));
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(!otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(!otp->lastResult());
         QVERIFY(!otp->isLoading());
         QCOMPARE(otp->code(), QStringLiteral("000000"));
         QCOMPARE(f.currentRoute(), QStringLiteral("/OTP"));
@@ -83,8 +83,8 @@ private slots:
         otp->clear();
         QVERIFY(otp->code().isEmpty());
         otp->setCode(test::StoreProcess::demoCode());
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(otp->lastResult());
         QVERIFY(!f.token().isEmpty());
     }
 
@@ -113,8 +113,8 @@ private slots:
         QCOMPARE(otp->code(), kept);
         QCOMPARE(otp->isLoading(), sends);
         if (sends) {
-            QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-            QVERIFY(otp->lastSubmission().result());
+            QVERIFY(f.settle([&] { return otp->hasResult(); }));
+            QVERIFY(otp->lastResult());
             QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/")});
         } else {
             QCOMPARE(f.currentRoute(), QStringLiteral("/OTP"));

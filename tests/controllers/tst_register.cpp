@@ -87,8 +87,8 @@ private slots:
         QVERIFY(otp);
         QVERIFY(otp->isRegister());
         otp->setCode(test::StoreProcess::demoCode());
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(otp->lastResult());
         QVERIFY(!f.token().isEmpty());
         QCOMPARE(f.toasts, QStringList{QStringLiteral("خوش آمدید")});
         QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/")});
@@ -127,8 +127,8 @@ private slots:
         QVERIFY(asked.result());
         auto *otp = shell::ServiceRegistry::instance()->find<OTPController>();
         otp->setCode(test::StoreProcess::demoCode());
-        QVERIFY(f.settle([&] { return otp->lastSubmission().isFinished(); }));
-        QVERIFY(!otp->lastSubmission().result());
+        QVERIFY(f.settle([&] { return otp->hasResult(); }));
+        QVERIFY(!otp->lastResult());
         QCOMPARE(f.currentRoute(), QStringLiteral("/OTP"));
         QCOMPARE(otp->code(), test::StoreProcess::demoCode());
         QVERIFY(f.token().isEmpty());

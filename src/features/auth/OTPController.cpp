@@ -23,7 +23,6 @@ void OTPController::onInit()
     setSecondsLeft(kResendSeconds);
     setCanResend(false);
     startTimer();
-    m_lastSubmission = QtFuture::makeReadyFuture(false);
 }
 
 void OTPController::onClose()
@@ -95,30 +94,32 @@ void OTPController::setCode(const QString &text)
         submit();
 }
 
-QFuture<bool> OTPController::submit()
+void OTPController::submit()
 {
     if (m_code.size() != kCodeLength || isLoading())
-        return QtFuture::makeReadyFuture(false);
+        return;
     shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
     QFuture<bool> sent;
     if (isRegister()) {
         auto *form = registry->find<RegisterController>();
         if (!form)
-            return QtFuture::makeReadyFuture(false);
+            return;
         sent = form->registerWithCode(m_code);
     } else {
         auto *form = registry->find<ForgotPasswordController>();
         if (!form)
-            return QtFuture::makeReadyFuture(false);
+            return;
         sent = form->forgotPassword(m_code);
     }
     setIsLoading(true);
+    m_lastResult.reset();
+    ++m_submissions;
     // The code stays in the boxes whatever the answer; a refused one can be cleared and retyped.
-    m_lastSubmission = sent.then(this, [this](bool ok) {
+    sent.then(this, [this](bool ok) {
         setIsLoading(false);
-        return ok;
+        m_lastResult = ok;
+        emit submitted(ok);
     });
-    return m_lastSubmission;
 }
 
 void OTPController::resendCode()

@@ -5,6 +5,8 @@
 #include <QFuture>
 #include <QString>
 
+#include <optional>
+
 namespace pagora::auth {
 
 // The one-time code screen of registration and password reset. It sends the code through the
@@ -48,12 +50,16 @@ public:
     Q_INVOKABLE void clear() { setCode(QString()); }
     // Asks for a new code (only once the count is over) and starts a new count.
     Q_INVOKABLE void resendCode();
-    // Sends the complete code; the last submission's outcome.
-    QFuture<bool> submit();
-    QFuture<bool> lastSubmission() const { return m_lastSubmission; }
+    // Sends the complete code (nothing while one is under way or the code is short).
+    void submit();
+    // Outcome of the last code sent: none yet, accepted or refused.
+    bool hasResult() const { return m_lastResult.has_value(); }
+    bool lastResult() const { return m_lastResult.value_or(false); }
+    int submissions() const { return m_submissions; }
 
 signals:
     void codeChanged();
+    void submitted(bool accepted);
     void secondsLeftChanged();
     void canResendChanged();
 
@@ -70,7 +76,8 @@ private:
     int m_secondsLeft = kResendSeconds;
     bool m_canResend = false;
     int m_timerId = 0;
-    QFuture<bool> m_lastSubmission;
+    std::optional<bool> m_lastResult;
+    int m_submissions = 0;
 };
 
 } // namespace pagora::auth
