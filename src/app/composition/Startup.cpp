@@ -16,6 +16,8 @@
 #include "shell/SingleInstance.h"
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
+#include "features/reader/ReaderStore.h"
+#include "ui/cpp/Fonts.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -79,6 +81,8 @@ void Startup::setUpApplication()
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    if (!ui::installFonts())
+        qCWarning(lcStartup) << "the client's fonts could not be loaded; using the system's";
 }
 
 bool Startup::openSettings()
@@ -132,6 +136,8 @@ void Startup::injector()
     records->registerDefaultCodecs();
     records->open(config.dataDir());
     registry->putPermanent(records);
+    // The reader keeps its books in the same store rather than opening a second one.
+    reader::ReaderStore::instance()->setRecordStore(records);
 
     // The controllers of the whole run, in this order.
     auto *settings = registry->putPermanent(new shell::SettingController);

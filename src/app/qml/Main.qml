@@ -41,6 +41,10 @@ ApplicationWindow {
 
     font.family: "IranSansNum"
 
+    // Screens size themselves from the window (cover columns, the 650-pixel reader switch).
+    Binding { target: AppConfig; property: "windowWidth"; value: window.width }
+    Binding { target: AppConfig; property: "windowHeight"; value: window.height }
+
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
