@@ -3,6 +3,8 @@
 #include "features/auth/LoginController.h"
 #include "shell/auth/AuthRepositoryImp.h"
 
+#include <QSignalSpy>
+
 using namespace pagora;
 using auth::LoginController;
 
@@ -61,6 +63,13 @@ private slots:
         QVERIFY(login->phone().isEmpty());
         QVERIFY(login->password().isEmpty());
         QVERIFY(!login->isFormValid());
+        // Nothing typed yet: the button waits, but no field is marked wrong.
+        QVERIFY(login->errors().isEmpty());
+        QVERIFY(!login->validation().flag());
+        QSignalSpy errorsShown(login, &LoginController::errorsChanged);
+        login->setPhone(QStringLiteral("0"));
+        QCOMPARE(errorsShown.count(), 1);
+        QCOMPARE(login->errors().keys(), (QStringList{QStringLiteral("password"), QStringLiteral("phone")}));
         QVERIFY(!login->showPassword());
         login->toggleShowPassword();
         QVERIFY(login->showPassword());

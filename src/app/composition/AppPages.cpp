@@ -22,7 +22,7 @@ QList<shell::RouteDefinition> AppPages::pages()
 {
     return {
         {QStringLiteral("/"), featureScreen(QStringLiteral("SplashScreen")), &splash::SplashBindings::dependencies},
-        {QStringLiteral("/Intro"), featureScreen(QStringLiteral("IntroScreen")), {}},
+        {QStringLiteral("/Intro"), featureScreen(QStringLiteral("IntroScreen")), &splash::SplashBindings::intro},
         {QStringLiteral("/Register"), featureScreen(QStringLiteral("RegisterScreen")), &auth::AuthBindings::register_},
         {QStringLiteral("/ForgotPassword"), featureScreen(QStringLiteral("ForgotScreen")), &auth::AuthBindings::forgotPassword},
         {QStringLiteral("/Login"), featureScreen(QStringLiteral("LoginScreen")), &auth::AuthBindings::login},

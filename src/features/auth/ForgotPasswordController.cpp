@@ -17,7 +17,7 @@ namespace pagora::auth {
 
 ForgotPasswordController::ForgotPasswordController(std::shared_ptr<shell::AuthRepository> repository,
                                                    QObject *parent)
-    : BaseController(parent)
+    : FormController(parent)
     , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
 {
 }
@@ -29,13 +29,7 @@ void ForgotPasswordController::onInit()
     m_phone.clear();
     m_password.clear();
     m_command.reset();
-    changed();
-}
-
-void ForgotPasswordController::changed()
-{
-    validate();
-    emit fieldsChanged();
+    formReset();
 }
 
 void ForgotPasswordController::setPhone(const QString &phone)
@@ -43,7 +37,7 @@ void ForgotPasswordController::setPhone(const QString &phone)
     if (m_phone == phone)
         return;
     m_phone = phone;
-    changed();
+    fieldChanged();
 }
 
 void ForgotPasswordController::setPassword(const QString &password)
@@ -51,20 +45,7 @@ void ForgotPasswordController::setPassword(const QString &password)
     if (m_password == password)
         return;
     m_password = password;
-    changed();
-}
-
-void ForgotPasswordController::setShowPassword(bool show)
-{
-    if (m_showPassword == show)
-        return;
-    m_showPassword = show;
-    emit showPasswordChanged();
-}
-
-QVariantMap ForgotPasswordController::errors() const
-{
-    return FormErrors::toVariantMap(m_validation);
+    fieldChanged();
 }
 
 const shell::ForgotPasswordCommand &ForgotPasswordController::command()
@@ -76,16 +57,12 @@ const shell::ForgotPasswordCommand &ForgotPasswordController::command()
     return *m_command;
 }
 
-void ForgotPasswordController::validate()
+net::CRUDOperationDS ForgotPasswordController::check()
 {
     const shell::ForgotPasswordCommand &filled = command();
     net::CRUDOperationDS result;
     FormErrors::addAll(result, core::AuthServices::validateForgotPassword(filled.phone, filled.password));
-    if (!(result == m_validation)) {
-        m_validation = result;
-        emit errorsChanged();
-    }
-    setIsFormValid(m_validation.flag());
+    return result;
 }
 
 QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)

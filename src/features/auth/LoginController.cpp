@@ -9,7 +9,7 @@
 namespace pagora::auth {
 
 LoginController::LoginController(std::shared_ptr<shell::AuthRepository> repository, QObject *parent)
-    : BaseController(parent)
+    : FormController(parent)
     , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
 {
 }
@@ -21,8 +21,7 @@ void LoginController::onInit()
     m_phone.clear();
     m_password.clear();
     m_command.reset();
-    validate();
-    emit fieldsChanged();
+    formReset();
 }
 
 void LoginController::setPhone(const QString &phone)
@@ -30,8 +29,7 @@ void LoginController::setPhone(const QString &phone)
     if (m_phone == phone)
         return;
     m_phone = phone;
-    validate();
-    emit fieldsChanged();
+    fieldChanged();
 }
 
 void LoginController::setPassword(const QString &password)
@@ -39,21 +37,7 @@ void LoginController::setPassword(const QString &password)
     if (m_password == password)
         return;
     m_password = password;
-    validate();
-    emit fieldsChanged();
-}
-
-void LoginController::setShowPassword(bool show)
-{
-    if (m_showPassword == show)
-        return;
-    m_showPassword = show;
-    emit showPasswordChanged();
-}
-
-QVariantMap LoginController::errors() const
-{
-    return FormErrors::toVariantMap(m_validation);
+    fieldChanged();
 }
 
 const shell::LoginCommand &LoginController::command()
@@ -67,16 +51,12 @@ const shell::LoginCommand &LoginController::command()
     return *m_command;
 }
 
-void LoginController::validate()
+net::CRUDOperationDS LoginController::check()
 {
     const shell::LoginCommand &filled = command();
     net::CRUDOperationDS result;
     FormErrors::addAll(result, core::AuthServices::validateLogin(filled.username, filled.password));
-    if (!(result == m_validation)) {
-        m_validation = result;
-        emit errorsChanged();
-    }
-    setIsFormValid(m_validation.flag());
+    return result;
 }
 
 QFuture<bool> LoginController::submit()

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "net/CRUDOperationDS.h"
-#include "shell/BaseController.h"
+#include "features/auth/FormController.h"
 #include "shell/auth/LoginCommand.h"
 
 #include <QFuture>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -18,15 +16,11 @@ class AuthRepository;
 namespace pagora::auth {
 
 // The sign-in form: phone and password, checked after every change; the button sends them.
-class LoginController : public shell::BaseController
+class LoginController : public FormController
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered by the /Login route")
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
-    Q_PROPERTY(bool showPassword READ showPassword WRITE setShowPassword NOTIFY showPasswordChanged)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
 
 public:
     explicit LoginController(std::shared_ptr<shell::AuthRepository> repository = {}, QObject *parent = nullptr);
@@ -38,13 +32,7 @@ public:
     void setPhone(const QString &phone);
     QString password() const { return m_password; }
     void setPassword(const QString &password);
-    bool showPassword() const { return m_showPassword; }
-    void setShowPassword(bool show);
-    Q_INVOKABLE void toggleShowPassword() { setShowPassword(!m_showPassword); }
 
-    QVariantMap errors() const;
-    const net::CRUDOperationDS &validation() const { return m_validation; }
-    Q_INVOKABLE QString errorFor(const QString &key) const { return m_validation.message(key); }
 
     // The command as it will be sent (username = the normalised phone).
     const shell::LoginCommand &command();
@@ -53,18 +41,13 @@ public:
     Q_INVOKABLE void login() { submit(); }
     QFuture<bool> submit();
 
-signals:
-    void fieldsChanged();
-    void showPasswordChanged();
-    void errorsChanged();
+protected:
+    net::CRUDOperationDS check() override;
 
 private:
-    void validate();
 
     QString m_phone;
     QString m_password;
-    bool m_showPassword = false;
-    net::CRUDOperationDS m_validation;
     std::optional<shell::LoginCommand> m_command;
     std::unique_ptr<shell::AuthUsecase> m_auth;
 };

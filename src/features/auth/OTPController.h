@@ -15,8 +15,6 @@ namespace pagora::auth {
 class OTPController : public shell::BaseController
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered by the /OTP route")
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString screenType READ screenType CONSTANT)
     Q_PROPERTY(QString phone READ phone CONSTANT)

@@ -10,7 +10,7 @@
 namespace pagora::auth {
 
 RegisterController::RegisterController(std::shared_ptr<shell::AuthRepository> repository, QObject *parent)
-    : BaseController(parent)
+    : FormController(parent)
     , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
 {
 }
@@ -24,13 +24,7 @@ void RegisterController::onInit()
     m_password.clear();
     m_termsAccepted = false;
     m_command.reset();
-    changed();
-}
-
-void RegisterController::changed()
-{
-    validate();
-    emit fieldsChanged();
+    formReset();
 }
 
 void RegisterController::setFullName(const QString &name)
@@ -38,7 +32,7 @@ void RegisterController::setFullName(const QString &name)
     if (m_fullName == name)
         return;
     m_fullName = name;
-    changed();
+    fieldChanged();
 }
 
 void RegisterController::setPhone(const QString &phone)
@@ -46,7 +40,7 @@ void RegisterController::setPhone(const QString &phone)
     if (m_phone == phone)
         return;
     m_phone = phone;
-    changed();
+    fieldChanged();
 }
 
 void RegisterController::setPassword(const QString &password)
@@ -54,7 +48,7 @@ void RegisterController::setPassword(const QString &password)
     if (m_password == password)
         return;
     m_password = password;
-    changed();
+    fieldChanged();
 }
 
 void RegisterController::setTermsAccepted(bool accepted)
@@ -62,20 +56,7 @@ void RegisterController::setTermsAccepted(bool accepted)
     if (m_termsAccepted == accepted)
         return;
     m_termsAccepted = accepted;
-    changed();
-}
-
-void RegisterController::setShowPassword(bool show)
-{
-    if (m_showPassword == show)
-        return;
-    m_showPassword = show;
-    emit showPasswordChanged();
-}
-
-QVariantMap RegisterController::errors() const
-{
-    return FormErrors::toVariantMap(m_validation);
+    fieldChanged();
 }
 
 const shell::RegisterCommand &RegisterController::command()
@@ -90,17 +71,13 @@ const shell::RegisterCommand &RegisterController::command()
     return *m_command;
 }
 
-void RegisterController::validate()
+net::CRUDOperationDS RegisterController::check()
 {
     const shell::RegisterCommand &filled = command();
     net::CRUDOperationDS result;
     FormErrors::addAll(result, core::AuthServices::validateRegister(filled.fullname, filled.phone,
                                                                     filled.password, m_termsAccepted));
-    if (!(result == m_validation)) {
-        m_validation = result;
-        emit errorsChanged();
-    }
-    setIsFormValid(m_validation.flag());
+    return result;
 }
 
 QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)

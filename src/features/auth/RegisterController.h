@@ -1,12 +1,10 @@
 #pragma once
 
-#include "net/CRUDOperationDS.h"
-#include "shell/BaseController.h"
+#include "features/auth/FormController.h"
 #include "shell/auth/ForgotPasswordCommand.h"
 #include "shell/auth/RegisterCommand.h"
 
 #include <QFuture>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -20,17 +18,13 @@ namespace pagora::auth {
 
 // The registration form. Step one asks the service for a code to the phone and moves to "/OTP";
 // step two (from the code screen) sends the form with the code and the tracking code.
-class RegisterController : public shell::BaseController
+class RegisterController : public FormController
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered by the /Register route")
     Q_PROPERTY(QString fullName READ fullName WRITE setFullName NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
     Q_PROPERTY(bool termsAccepted READ termsAccepted WRITE setTermsAccepted NOTIFY fieldsChanged)
-    Q_PROPERTY(bool showPassword READ showPassword WRITE setShowPassword NOTIFY showPasswordChanged)
-    Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
 
 public:
     explicit RegisterController(std::shared_ptr<shell::AuthRepository> repository = {}, QObject *parent = nullptr);
@@ -46,12 +40,7 @@ public:
     void setPassword(const QString &password);
     bool termsAccepted() const { return m_termsAccepted; }
     void setTermsAccepted(bool accepted);
-    bool showPassword() const { return m_showPassword; }
-    void setShowPassword(bool show);
-    Q_INVOKABLE void toggleShowPassword() { setShowPassword(!m_showPassword); }
 
-    QVariantMap errors() const;
-    const net::CRUDOperationDS &validation() const { return m_validation; }
 
     const shell::RegisterCommand &command();
     const shell::ForgotPasswordCommand &phoneCommand() const { return m_phoneCommand; }
@@ -64,22 +53,14 @@ public:
     // Step two, with the code typed on the code screen; true when registered and signed in.
     QFuture<bool> registerWithCode(const QString &code);
 
-signals:
-    void fieldsChanged();
-    void showPasswordChanged();
-    void errorsChanged();
-
 private:
     QFuture<bool> requestPhoneCode(bool openCodeScreen);
-    void changed();
-    void validate();
+    net::CRUDOperationDS check() override;
 
     QString m_fullName;
     QString m_phone;
     QString m_password;
     bool m_termsAccepted = false;
-    bool m_showPassword = false;
-    net::CRUDOperationDS m_validation;
     std::optional<shell::RegisterCommand> m_command;
     shell::ForgotPasswordCommand m_phoneCommand;
     std::unique_ptr<shell::AuthUsecase> m_auth;

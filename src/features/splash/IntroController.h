@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace pagora::splash {
 
@@ -9,7 +8,6 @@ namespace pagora::splash {
 class IntroController : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(int currentPage READ currentPage WRITE setCurrentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int pageCount READ pageCount CONSTANT)
     Q_PROPERTY(bool isLastPage READ isLastPage NOTIFY currentPageChanged)

@@ -7,6 +7,8 @@ class SplashBindings
 {
 public:
     static void dependencies();
+    // The "/Intro" route's registration: the page the introduction shows and how it ends.
+    static void intro();
 };
 
 } // namespace pagora::splash

@@ -28,8 +28,6 @@ namespace pagora::splash {
 class SplashController : public shell::BaseController
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered by the / route")
     Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY dialogChanged)
 
 public:

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pagora.Shell
+import Pagora.Shell as Shell
 import Pagora.Ui
 
 // Password reset, step one: the phone and the new password; the button asks for a code.
@@ -34,7 +35,7 @@ Page {
 
             Text {
                 Layout.fillWidth: true
-                text: Translate.translate("ForgotPassword")
+                text: Shell.Translate.translate("ForgotPassword")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
                 font.pixelSize: 22
@@ -44,8 +45,9 @@ Page {
 
             AuthField {
                 objectName: "forgotPhone"
+                text: page.controller ? page.controller.phone : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("Phone")
+                hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
                 error: page.controller ? (page.controller.errors.phone || "") : ""
@@ -54,8 +56,9 @@ Page {
 
             AuthField {
                 objectName: "forgotPassword"
+                text: page.controller ? page.controller.password : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("NewPassword")
+                hint: Shell.Translate.translate("NewPassword")
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
                 revealed: page.controller ? page.controller.showPassword : false
@@ -70,7 +73,7 @@ Page {
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: 44
                 Layout.topMargin: 8
-                text: Translate.translate("Submit")
+                text: Shell.Translate.translate("Submit")
                 fontSize: 15
                 enabled: page.controller ? page.controller.isFormValid : false
                 loading: page.controller ? page.controller.isLoading : false

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pagora.Shell
+import Pagora.Shell as Shell
 import Pagora.Ui
 
 // Sign-in with phone number and password.
@@ -34,7 +35,7 @@ Page {
 
             Text {
                 Layout.fillWidth: true
-                text: Translate.translate("Login")
+                text: Shell.Translate.translate("Login")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
                 font.pixelSize: 22
@@ -44,8 +45,9 @@ Page {
 
             AuthField {
                 objectName: "loginPhone"
+                text: page.controller ? page.controller.phone : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("Phone")
+                hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
                 error: page.controller ? (page.controller.errors.phone || "") : ""
@@ -54,8 +56,9 @@ Page {
 
             AuthField {
                 objectName: "loginPassword"
+                text: page.controller ? page.controller.password : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("Password")
+                hint: Shell.Translate.translate("Password")
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
                 revealed: page.controller ? page.controller.showPassword : false
@@ -70,7 +73,7 @@ Page {
                 Layout.preferredWidth: column.width * 0.8
                 Layout.preferredHeight: 44
                 Layout.topMargin: 8
-                text: Translate.translate("Login")
+                text: Shell.Translate.translate("Login")
                 fontSize: 15
                 enabled: page.controller ? page.controller.isFormValid : false
                 loading: page.controller ? page.controller.isLoading : false
@@ -80,7 +83,7 @@ Page {
             Label {
                 objectName: "forgotPasswordLink"
                 Layout.alignment: Qt.AlignHCenter
-                text: Translate.translate("ForgotPassword")
+                text: Shell.Translate.translate("ForgotPassword")
                 color: PgColors.primary
                 font.family: PgColors.fontFamily
                 font.pixelSize: 14

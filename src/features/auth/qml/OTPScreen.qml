@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pagora.Shell
+import Pagora.Shell as Shell
 import Pagora.Ui
 
 // The six-digit code of registration and password reset. One hidden input takes typing and
@@ -16,7 +17,7 @@ Page {
     background: Rectangle { color: PgColors.backgroundColor }
 
     function bold(text) {
-        return "<b>" + Translate.replaceFarsiNumber(text) + "</b>"
+        return "<b>" + Shell.Translate.replaceFarsiNumber(text) + "</b>"
     }
 
     Flickable {
@@ -41,8 +42,8 @@ Page {
             Text {
                 objectName: "otpTitle"
                 Layout.fillWidth: true
-                text: page.controller && page.controller.isRegister ? Translate.translate("Register")
-                                                                     : Translate.translate("ForgotPassword")
+                text: page.controller && page.controller.isRegister ? Shell.Translate.translate("Register")
+                                                                     : Shell.Translate.translate("ForgotPassword")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
                 font.pixelSize: 22
@@ -104,7 +105,7 @@ Page {
                                           ? PgColors.primary : PgColors.dividerColor
                             Text {
                                 anchors.centerIn: parent
-                                text: index < page.code.length ? Translate.replaceFarsiNumber(page.code.charAt(index)) : ""
+                                text: index < page.code.length ? Shell.Translate.replaceFarsiNumber(page.code.charAt(index)) : ""
                                 color: PgColors.textColor
                                 font.family: PgColors.fontFamily
                                 font.pixelSize: 22
@@ -126,8 +127,8 @@ Page {
                 Layout.preferredHeight: 44
                 fontSize: 15
                 text: page.controller && page.controller.canResend
-                      ? Translate.translate("ResendCode")
-                      : Translate.replaceFarsiNumber(String(page.controller ? page.controller.secondsLeft : 0))
+                      ? Shell.Translate.translate("ResendCode")
+                      : Shell.Translate.replaceFarsiNumber(String(page.controller ? page.controller.secondsLeft : 0))
                 enabled: page.controller ? page.controller.canResend : false
                 loading: page.controller ? page.controller.isLoading : false
                 onActivated: page.controller.resendCode()
@@ -137,7 +138,7 @@ Page {
                 objectName: "clearButton"
                 Layout.alignment: Qt.AlignHCenter
                 flat: true
-                text: Translate.translate("Clear")
+                text: Shell.Translate.translate("Clear")
                 font.family: PgColors.fontFamily
                 font.pixelSize: 14
                 onClicked: {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Pagora.Shell
+import Pagora.Shell as Shell
 import Pagora.Ui
 
 // Registration, step one: name, phone, password and the terms; the button asks for a code.
@@ -34,7 +35,7 @@ Page {
 
             Text {
                 Layout.fillWidth: true
-                text: Translate.translate("Register")
+                text: Shell.Translate.translate("Register")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
                 font.pixelSize: 22
@@ -44,8 +45,9 @@ Page {
 
             AuthField {
                 objectName: "registerFullName"
+                text: page.controller ? page.controller.fullName : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("FullName")
+                hint: Shell.Translate.translate("FullName")
                 iconSource: "qrc:/assets/icons/person.svg"
                 error: page.controller ? (page.controller.errors.fullName || "") : ""
                 onEdited: (text) => { if (page.controller) page.controller.fullName = text }
@@ -53,8 +55,9 @@ Page {
 
             AuthField {
                 objectName: "registerPhone"
+                text: page.controller ? page.controller.phone : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("Phone")
+                hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
                 error: page.controller ? (page.controller.errors.phone || "") : ""
@@ -63,8 +66,9 @@ Page {
 
             AuthField {
                 objectName: "registerPassword"
+                text: page.controller ? page.controller.password : ""
                 Layout.fillWidth: true
-                hint: Translate.translate("Password")
+                hint: Shell.Translate.translate("Password")
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
                 revealed: page.controller ? page.controller.showPassword : false
@@ -109,7 +113,7 @@ Page {
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: 44
                 Layout.topMargin: 6
-                text: Translate.translate("Register")
+                text: Shell.Translate.translate("Register")
                 fontSize: 15
                 enabled: page.controller ? page.controller.isFormValid : false
                 loading: page.controller ? page.controller.isLoading : false

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Pagora.Shell
 import Pagora.Ui
@@ -12,9 +13,13 @@ Page {
 
     background: Rectangle { color: PgColors.backgroundColor }
 
-    IntroController {
-        id: intro
-        currentPage: view.currentIndex
+    // Put by the route's binding; the swipe view tells it which page shows.
+    readonly property var intro: Registry.find("IntroController")
+    Binding {
+        target: page.intro
+        property: "currentPage"
+        value: view.currentIndex
+        when: page.intro !== null
     }
 
     readonly property var pages: [
@@ -98,8 +103,10 @@ Page {
             flat: true
             text: "Skip"
             font.pixelSize: 14
-            visible: !intro.isLastPage
-            onClicked: intro.setFirstTime()
+            font.capitalization: Font.MixedCase
+            Material.foreground: PgColors.white_greyN_color
+            visible: !(intro && intro.isLastPage)
+            onClicked: intro?.setFirstTime()
         }
 
         Row {
@@ -113,22 +120,40 @@ Page {
                     width: index === view.currentIndex ? 22 : 10
                     height: 10
                     radius: 5
-                    color: index === view.currentIndex ? PgColors.primary : PgColors.primaryColorDark()
+                    // Black on the light page; on the dark one the same marks in white, or they would vanish.
+                    color: index === view.currentIndex ? PgColors.primary : PgColors.primaryColorLightRev(0.45, 1)
                     Behavior on width { NumberAnimation { duration: 200 } }
                 }
             }
         }
 
-        RoundButton {
+        // The forward arrow: an orange disc with a white arrow, drawn here so both themes show it alike.
+        AbstractButton {
             objectName: "introNext"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            visible: !intro.isLastPage
-            icon.source: "qrc:/assets/icons/arrow_forward.svg"
-            icon.color: "white"
-            Material.background: PgColors.primary
+            width: 52
+            height: 52
+            visible: !(intro && intro.isLastPage)
+            hoverEnabled: true
             onClicked: view.incrementCurrentIndex()
+            background: Rectangle {
+                radius: width / 2
+                color: PgColors.primary
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: "white"
+                    opacity: parent.parent.down ? 0.2 : (parent.parent.hovered ? 0.1 : 0)
+                }
+            }
+            contentItem: IconImage {
+                source: "qrc:/assets/icons/arrow_forward.svg"
+                sourceSize: Qt.size(24, 24)
+                color: "white"
+                fillMode: Image.Pad
+            }
         }
 
         CustomButton {
@@ -136,12 +161,12 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            visible: intro.isLastPage
+            visible: (intro && intro.isLastPage)
             width: 120
             text: "ورود"
             fontSize: 16
             font.weight: Font.DemiBold
-            onActivated: intro.setFirstTime()
+            onActivated: intro?.setFirstTime()
         }
     }
 }

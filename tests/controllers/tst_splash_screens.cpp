@@ -23,6 +23,9 @@ using namespace pagora;
 
 namespace {
 
+// LottieAnimation.Ready
+constexpr int kLottieReady = 2;
+
 class ScreenHost
 {
 public:
@@ -54,9 +57,23 @@ public:
             exposed = QTest::qWaitForWindowExposed(window);
     }
 
-    template<typename T = QObject> T *find(const QString &name) const
+    // Looks through the visual tree as well: items a Repeater makes have no object parent.
+    QObject *find(const QString &name) const
     {
-        return window ? window->findChild<T *>(name) : nullptr;
+        return window ? findIn(window->contentItem(), name) : nullptr;
+    }
+
+    static QObject *findIn(QQuickItem *item, const QString &name)
+    {
+        if (item->objectName() == name)
+            return item;
+        if (QObject *child = item->findChild<QObject *>(name))
+            return child;
+        for (QQuickItem *childItem : item->childItems()) {
+            if (QObject *found = findIn(childItem, name))
+                return found;
+        }
+        return nullptr;
     }
 
     QQmlApplicationEngine engine;
@@ -145,6 +162,8 @@ private slots:
             {QStringLiteral("OTPScreen"), {QStringLiteral("otpInput"), QStringLiteral("otpBox5"),
                                            QStringLiteral("resendButton"), QStringLiteral("clearButton"),
                                            QStringLiteral("otpPhoneText")}},
+            {QStringLiteral("TermsScreen"), {QStringLiteral("termsHeader"), QStringLiteral("termsTitle"),
+                                             QStringLiteral("termsText")}},
         };
         for (const auto &s : screens) {
             for (const bool dark : {false, true})
@@ -162,12 +181,26 @@ private slots:
         ScreenHost host(screen, dark);
         QVERIFY(host.window);
         QVERIFY(host.exposed);
-        QTest::qWait(150);
         f.timers->advance(16);
-        QTest::qWait(150);
+        // Pictures are taken once what moves has settled: the dialog fully open, the decorative
+        // animation read.
+        if (QObject *dialog = host.find(QStringLiteral("updateDialog")))
+            QTRY_VERIFY(dialog->property("opened").toBool());
+        if (QObject *decor = host.find(QStringLiteral("decorAnimation")))
+            QTRY_COMPARE(decor->property("status").toInt(), kLottieReady);
         for (const QString &part : parts)
             QVERIFY2(host.find(part), qPrintable(part + QStringLiteral(" missing on ") + screen));
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        if (screen == QLatin1String("ForgotScreen")) {
+            // Nothing typed yet: no message under any field, and the button waits.
+            QVERIFY(!host.find(QStringLiteral("forgotPhoneError"))->property("visible").toBool());
+            QVERIFY(!host.find(QStringLiteral("forgotButton"))->property("enabled").toBool());
+        }
+        if (screen == QLatin1String("LoginScreen")) {
+            // The fields show what the form holds.
+            QCOMPARE(host.find(QStringLiteral("loginPhoneInput"))->property("text").toString(), QStringLiteral("0912"));
+            QVERIFY(host.find(QStringLiteral("loginPhoneError"))->property("visible").toBool());
+        }
         if (screen == QLatin1String("OTPScreen")) {
             const QString text = host.find(QStringLiteral("otpPhoneText"))->property("text").toString();
             QVERIFY(text.contains(QStringLiteral("۴۵۶۷")));

@@ -1,0 +1,50 @@
+#include "features/auth/FormController.h"
+
+#include "features/auth/FormErrors.h"
+
+namespace pagora::auth {
+
+void FormController::setShowPassword(bool show)
+{
+    if (m_showPassword == show)
+        return;
+    m_showPassword = show;
+    emit showPasswordChanged();
+}
+
+QVariantMap FormController::errors() const
+{
+    return m_edited ? FormErrors::toVariantMap(m_validation) : QVariantMap();
+}
+
+void FormController::fieldChanged()
+{
+    const bool shownBefore = m_edited;
+    m_edited = true;
+    revalidate();
+    if (!shownBefore)
+        emit errorsChanged(); // the messages show from now on
+    emit fieldsChanged();
+}
+
+void FormController::formReset()
+{
+    const bool shownBefore = m_edited;
+    m_edited = false;
+    revalidate();
+    if (shownBefore)
+        emit errorsChanged();
+    emit fieldsChanged();
+}
+
+void FormController::revalidate()
+{
+    net::CRUDOperationDS result = check();
+    if (!(result == m_validation)) {
+        m_validation = result;
+        emit errorsChanged();
+    }
+    setIsFormValid(m_validation.flag());
+}
+
+} // namespace pagora::auth
