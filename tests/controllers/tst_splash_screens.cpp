@@ -31,10 +31,12 @@ class ScreenHost
 public:
     ScreenHost(const QString &screen, bool dark)
     {
+        // Both sides of the 650-pixel switch of the wider screens: light at 650, dark at 651.
+        const QByteArray width = QByteArray::number(dark ? 651 : 650);
         const QByteArray qml = QByteArrayLiteral(
             "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Pagora.Ui\n"
             "ApplicationWindow {\n"
-            "  width: 520; height: 860; visible: true\n"
+            "  height: 860; visible: true\n"
             "  Material.theme: PgColors.isDark ? Material.Dark : Material.Light\n"
             "  Material.primary: \"#FF7C09\"; Material.accent: \"#FF7C09\"\n"
             "  Material.background: PgColors.backgroundColor\n"
@@ -42,6 +44,7 @@ public:
             "  color: PgColors.backgroundColor\n"
             "  font.family: \"IranSansNum\"\n"
             "  Component.onCompleted: PgColors.isDark = ") + (dark ? "true" : "false") + "\n"
+            "  width: " + width + "\n"
             "  Item { anchors.fill: parent; LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
             "    Loader { objectName: \"screenLoader\"; anchors.fill: parent; source: \"qrc:/qt/qml/Pagora/Features/"
             + screen.toUtf8() + ".qml\" }\n  }\n}\n";
@@ -128,6 +131,14 @@ private:
         }
     }
 
+    void shoot(const ScreenHost &host, const QString &name, bool dark)
+    {
+        if (shotDir.isEmpty())
+            return;
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(shotDir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(host.window->grabWindow().save(file));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -206,9 +217,18 @@ private slots:
             QVERIFY(text.contains(QStringLiteral("۴۵۶۷")));
             QVERIFY(text.contains(QStringLiteral("۰۹۱۲")));
         }
-        if (!shotDir.isEmpty()) {
-            const QString name = QStringLiteral("%1/%2-%3.png").arg(shotDir, screen, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            QVERIFY(host.window->grabWindow().save(name));
+        shoot(host, screen, dark);
+        if (screen == QLatin1String("IntroScreen")) {
+            // The last page trades the arrow for "ورود".
+            QObject *pages = host.find(QStringLiteral("introPages"));
+            pages->setProperty("currentIndex", 3);
+            // The swipe slides there; the picture waits until it has arrived.
+            auto *list = pages->property("contentItem").value<QQuickItem *>();
+            QVERIFY(list);
+            QTRY_COMPARE(list->property("contentX").toReal(), 3 * list->width());
+            QTRY_VERIFY(host.find(QStringLiteral("introEnter"))->property("visible").toBool());
+            QVERIFY(!host.find(QStringLiteral("introNext"))->property("visible").toBool());
+            shoot(host, screen + QStringLiteral("-last"), dark);
         }
     }
 };

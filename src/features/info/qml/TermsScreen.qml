@@ -65,7 +65,7 @@ Page {
                         color: PgColors.textColor
                         font.family: PgColors.fontFamily
                         font.pixelSize: 12
-                        lineHeight: 1.5
+                        lineHeight: 1.2
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignJustify
                     }
