@@ -2,6 +2,7 @@
 
 #include "net/Console.h"
 #include "net/HttpTransport.h"
+#include "net/ServiceContext.h"
 #include "net/NetLogging.h"
 #include "net/ResponseMapper.h"
 #include "net/failures/Failures.h"
@@ -113,6 +114,7 @@ QFuture<Result<ApiResponse>> APIProvider::request(const APIRequestRepresentable 
         return promise.future();
     }
 
+    out.idleTimeoutMs = ServiceContext::instance().idleTimeoutMs();
     const ResponseType type = description.responseType();
     return HttpTransport::instance()->send(std::move(out)).then([type](const RawReply &reply) {
         if (reply.isTransportError())

@@ -145,6 +145,19 @@ void HttpTransport::start(Pending pending)
         });
         timer->start(pending.request.timeoutMs);
     }
+    if (pending.request.idleTimeoutMs > 0) {
+        auto *idle = new QTimer(reply);
+        idle->setSingleShot(true);
+        idle->setInterval(pending.request.idleTimeoutMs);
+        connect(idle, &QTimer::timeout, reply, [reply, timedOut] {
+            *timedOut = true;
+            reply->abort();
+        });
+        const auto restart = [idle](qint64, qint64) { idle->start(); };
+        connect(reply, &QNetworkReply::downloadProgress, idle, restart);
+        connect(reply, &QNetworkReply::uploadProgress, idle, restart);
+        idle->start();
+    }
 
     if (pending.request.progress) {
         QPointer<ProgressStream> progress = pending.request.progress;

@@ -22,6 +22,10 @@ struct OutgoingRequest
     QList<QPair<QByteArray, QByteArray>> headers;
     std::optional<QByteArray> body;
     int timeoutMs = 0; // 0: no limit of our own
+    // Gives up when nothing has moved in either direction for this long (0: never), so a service
+    // that takes the request and then stays silent cannot keep a screen busy for ever, while a
+    // long download that keeps arriving is never cut.
+    int idleTimeoutMs = 0;
     std::optional<CancelToken> cancelToken;
     QPointer<ProgressStream> progress;
 };

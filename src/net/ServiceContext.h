@@ -44,6 +44,12 @@ public:
     void setSignOutHook(std::function<void()> hook) { m_signOut = std::move(hook); }
     void runSignOutHook() const;
 
+    // How long a service request may stay without any bytes moving before it counts as a lost
+    // connection.
+    static constexpr int kDefaultIdleTimeoutMs = 60000;
+    int idleTimeoutMs() const { return m_idleTimeoutMs; }
+    void setIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
+
     // https anywhere, http only on a loopback host; anything else is refused with a reason.
     static bool isAllowedServiceAddress(const QString &address, QString *why = nullptr);
 
@@ -56,6 +62,7 @@ private:
     QString m_baseAddress;
     QString m_imageBase;
     QString m_clientKind;
+    int m_idleTimeoutMs = kDefaultIdleTimeoutMs;
     std::function<QString()> m_token;
     std::function<QString()> m_macId;
     std::function<void(const QString &)> m_message;

@@ -177,6 +177,7 @@ private slots:
         QTest::newRow("500") << QStringLiteral("500");
         QTest::newRow("no body") << QStringLiteral("cut");
         QTest::newRow("unreachable") << QStringLiteral("down");
+        QTest::newRow("silent") << QStringLiteral("silent");
     }
 
     void serviceFailuresKeepForm()
@@ -187,7 +188,11 @@ private slots:
             QVERIFY(f.store->forceStatus(QStringLiteral("auth/login"), 500, 1));
         else if (fault == QLatin1String("cut"))
             QVERIFY(f.store->cutBody(QStringLiteral("auth/login"), 1));
-        else
+        else if (fault == QLatin1String("silent")) {
+            // Takes the request and says nothing for longer than the client waits.
+            QVERIFY(f.store->setLatency(10'000));
+            net::ServiceContext::instance().setIdleTimeoutMs(300);
+        } else
             net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
         LoginController *login = openLogin();
         login->setPhone(test::StoreProcess::demoPhone());
@@ -195,6 +200,7 @@ private slots:
         QFuture<bool> sent = login->submit();
         QVERIFY(f.settle([&] { return sent.isFinished(); }));
         net::ServiceContext::instance().setBaseAddress(base);
+        net::ServiceContext::instance().setIdleTimeoutMs(net::ServiceContext::kDefaultIdleTimeoutMs);
         QVERIFY(!sent.result());
         QVERIFY(!login->isLoading());
         QVERIFY(f.token().isEmpty());
