@@ -23,6 +23,12 @@ using namespace pagora;
 
 namespace {
 
+void typeInto(QWindow *window, const char *keys)
+{
+    for (const char *key = keys; *key; ++key)
+        QTest::keyClick(window, *key);
+}
+
 // LottieAnimation.Ready
 constexpr int kLottieReady = 2;
 
@@ -211,6 +217,20 @@ private slots:
             // The fields show what the form holds.
             QCOMPARE(host.find(QStringLiteral("loginPhoneInput"))->property("text").toString(), QStringLiteral("0912"));
             QVERIFY(host.find(QStringLiteral("loginPhoneError"))->property("visible").toBool());
+        }
+        if (screen == QLatin1String("OTPScreen") && !dark) {
+            // Typing goes through the hidden input; after "Clear" it starts again from nothing.
+            auto *otp = shell::ServiceRegistry::instance()->find<auth::OTPController>();
+            auto *input = qobject_cast<QQuickItem *>(host.find(QStringLiteral("otpInput")));
+            input->forceActiveFocus();
+            typeInto(host.window, "45");
+            QCOMPARE(otp->code(), QStringLiteral("12345"));
+            QMetaObject::invokeMethod(host.find(QStringLiteral("clearButton")), "clicked");
+            QVERIFY(otp->code().isEmpty());
+            typeInto(host.window, "7 ");
+            QCOMPARE(otp->code(), QStringLiteral("7"));
+            QCOMPARE(input->property("text").toString(), QStringLiteral("7"));
+            otp->setCode(QStringLiteral("۱۲۳"));
         }
         if (screen == QLatin1String("OTPScreen")) {
             const QString text = host.find(QStringLiteral("otpPhoneText"))->property("text").toString();

@@ -77,11 +77,21 @@ Page {
                     opacity: 0
                     focus: true
                     inputMethodHints: Qt.ImhDigitsOnly
-                    text: page.code
+                    // The controller keeps the code (digits only, at most six); this input follows
+                    // it both ways, also when "Clear" or a resend empties it.
+                    Component.onCompleted: text = page.code
                     onTextEdited: {
-                        if (page.controller) {
-                            page.controller.code = text
+                        if (!page.controller)
+                            return
+                        page.controller.code = text
+                        if (text !== page.code)
                             text = page.code
+                    }
+                    Connections {
+                        target: page.controller
+                        function onCodeChanged() {
+                            if (hidden.text !== page.code)
+                                hidden.text = page.code
                         }
                     }
                 }
