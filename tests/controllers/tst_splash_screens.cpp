@@ -51,9 +51,11 @@ public:
             "  font.family: \"IranSansNum\"\n"
             "  Component.onCompleted: PgColors.isDark = ") + (dark ? "true" : "false") + "\n"
             "  width: " + width + "\n"
-            "  Item { anchors.fill: parent; LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
-            "    Loader { objectName: \"screenLoader\"; anchors.fill: parent; source: \"qrc:/qt/qml/Pagora/Features/"
-            + screen.toUtf8() + ".qml\" }\n  }\n}\n";
+            // Mirrored from the window down, as the client's main window is, so dialogs in the
+            // overlay are mirrored too.
+            "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
+            "  Loader { objectName: \"screenLoader\"; anchors.fill: parent; source: \"qrc:/qt/qml/Pagora/Features/"
+            + screen.toUtf8() + ".qml\" }\n}\n";
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
             for (const QQmlError &e : list)
@@ -149,6 +151,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(ui::installFonts());
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
         shotDir = qEnvironmentVariable("PAGORA_SHOT_DIR");
         shell::Translate::instance()->load(QStringLiteral("fa"));
     }

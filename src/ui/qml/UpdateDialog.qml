@@ -40,7 +40,6 @@ Dialog {
         font.family: PgColors.fontFamily
         font.pixelSize: 16
         font.bold: true
-        horizontalAlignment: Text.AlignRight
         wrapMode: Text.Wrap
     }
 
@@ -51,7 +50,6 @@ Dialog {
         color: PgColors.isDark ? "white" : "black"
         font.family: PgColors.fontFamily
         font.pixelSize: 14
-        horizontalAlignment: Text.AlignRight
         wrapMode: Text.Wrap
     }
 

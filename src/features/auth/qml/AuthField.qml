@@ -55,7 +55,6 @@ ColumnLayout {
                 font.family: PgColors.fontFamily
                 font.pixelSize: 14
                 color: PgColors.textColor
-                horizontalAlignment: TextInput.AlignRight
                 background: null
                 selectByMouse: true
                 onTextEdited: root.edited(text)
@@ -83,7 +82,6 @@ ColumnLayout {
         color: PgColors.errorColor
         font.family: PgColors.fontFamily
         font.pixelSize: 11
-        horizontalAlignment: Text.AlignRight
         wrapMode: Text.Wrap
     }
 }

@@ -57,7 +57,6 @@ Page {
                         font.family: PgColors.fontFamily
                         font.pixelSize: 13
                         font.bold: true
-                        horizontalAlignment: Text.AlignRight
                     }
                     Text {
                         Layout.fillWidth: true
