@@ -1,8 +1,10 @@
 #include "tst_reader_support.h"
 
 #include "features/reader/PaperController.h"
+#include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderEvents.h"
 #include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderView.h"
 
 using namespace pagora;
 using pagora::reader::PaperController;
@@ -175,6 +177,75 @@ private slots:
         QCOMPARE(events.last().second.value(QStringLiteral("bookToken")).toString(), f.bookToken(firstBook()));
         QVERIFY(events.last().second.value(QStringLiteral("time")).toString().startsWith(QStringLiteral("0:00:0")));
         QCOMPARE(shell::ServiceRegistry::instance()->find<PaperController>(QStringLiteral("page-0")), nullptr);
+    }
+
+    void closeEventIsSentOnceAndClosesTheCollections()
+    {
+        reader::ReaderEvents::clearRecorded();
+        const QString token = f.bookToken(firstBook());
+        ReaderController *reader = f.openBook(firstBook());
+        QVERIFY(landed(reader));
+        // Everything the opening starts (both pages' images, their bookkeeping) is over first, so
+        // no later write reopens a collection behind the close.
+        QVERIFY(f.waitFor([reader] {
+            return reader->getPaperController(0)->imageStatus() == QLatin1String("done")
+                && reader->getPaperController(1)->imageStatus() == QLatin1String("done");
+        }));
+        f.pump(2500);
+        QVERIFY(f.settle([reader] {
+            return reader->annotations()->pendingRequests() == 0 && reader->annotations()->pendingWrites() == 0
+                && reader->opening()->storedFraction() * reader->pagesCount() > 1.5;
+        }));
+        auto *store = reader::ReaderStore::instance();
+        auto barrier = store->lastPage(token);
+        QVERIFY(f.settle([&barrier] { return barrier.isFinished(); }));
+        const QString images = reader::ReaderStore::imagesCollection(token);
+        QVERIFY(f.settle([&] { return store->isCollectionOpen(QStringLiteral("ebooks")) && store->isCollectionOpen(images); }));
+
+        reader->onReaderCloseEvent();
+        auto leaves = [] {
+            int n = 0;
+            for (const auto &e : reader::ReaderEvents::recorded())
+                n += e.first == QLatin1String("reader_screen_out") ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(leaves(), 1);
+        const QVariantMap out = reader::ReaderEvents::recorded().constLast().second;
+        QCOMPARE(out.value(QStringLiteral("bookToken")).toString(), token);
+        QVERIFY(out.value(QStringLiteral("time")).toString().startsWith(QStringLiteral("0:00:0")));
+        const bool closed = f.settle([&] { return !store->isCollectionOpen(QStringLiteral("ebooks")) && !store->isCollectionOpen(images); }, 3000);
+        QVERIFY2(closed, qPrintable(QStringLiteral("ebooks open: %1, images open: %2").arg(store->isCollectionOpen(QStringLiteral("ebooks"))).arg(store->isCollectionOpen(images))));
+
+        // Leaving the route afterwards neither sends it again nor leaves the pages behind.
+        f.closeBook();
+        QCOMPARE(leaves(), 1);
+        QCOMPARE(shell::ServiceRegistry::instance()->find<PaperController>(QStringLiteral("page-0")), nullptr);
+    }
+
+    void quittingWhileReadingSendsTheCloseEvent()
+    {
+        reader::ReaderEvents::clearRecorded();
+        ReaderController *reader = f.openBook(firstBook());
+        QVERIFY(landed(reader));
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        const auto events = reader::ReaderEvents::recorded();
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.constLast().first, QStringLiteral("reader_screen_out"));
+        QCOMPARE(events.constLast().second.value(QStringLiteral("bookToken")).toString(), f.bookToken(firstBook()));
+        f.closeBook();
+        QCOMPARE(reader::ReaderEvents::recorded().size(), events.size());
+    }
+
+    void deviceHeightFollowsTheWindow()
+    {
+        ReaderController *reader = f.openBook(firstBook());
+        QCOMPARE(reader->getDeviceheight(), 900.0);
+        reader->view()->setDeviceHeight(640);
+        QCOMPARE(reader->getDeviceheight(), 640.0);
+        // A window not laid out yet reports nothing usable.
+        reader->view()->setDeviceHeight(0);
+        QCOMPARE(reader->getDeviceheight(), 640.0);
+        QVERIFY(landed(reader));
     }
 };
 

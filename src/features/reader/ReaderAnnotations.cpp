@@ -60,6 +60,22 @@ bool hasProperties(const QVariantMap &map)
 {
     return map.value(kProperties).typeId() == QMetaType::QVariantMap;
 }
+
+// An empty note is no note: the annotation carries no "text" at all, so neither the local copy
+// nor a request body holds an empty one.
+void dropEmptyText(QVariantMap &annotation)
+{
+    const QVariant text = annotation.value(kText);
+    if (annotation.contains(kText) && (text.isNull() || text.toString().isEmpty()))
+        annotation.remove(kText);
+}
+
+bool sameContent(const QVariantMap &a, const QVariantMap &b)
+{
+    return a.value(kColor).toString() == b.value(kColor).toString()
+        && a.value(kType).toString() == b.value(kType).toString()
+        && a.value(kText).toString() == b.value(kText).toString();
+}
 } // namespace
 
 ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader), m_reader(reader) {}
@@ -403,21 +419,54 @@ void ReaderAnnotations::requestAddAnnotation(const QString &temporaryToken, bool
                 requestFinished();
                 return;
             }
-            QVariantMap confirmed = result.value().toMap();
-            confirmed.insert(kPageIndex, page);
-            if (data.contains(kLines))
-                confirmed.insert(kLines, data.value(kLines));
-            if (!replaceInAll(temporaryToken, confirmed, false)) {
+            const QVariantMap answer = result.value().toMap();
+            const std::optional<QVariantMap> local = findInAll(temporaryToken);
+            if (!local) {
                 // Removed while the request ran: the service copy goes too.
-                const QString token = confirmed.value(kToken).toString();
+                const QString token = answer.value(kToken).toString();
                 if (!token.isEmpty())
                     AccountsRepo::deleteAnnotation(token);
                 requestFinished();
                 return;
             }
+            QVariantMap confirmed = confirmedVersion(*local, answer, page);
+            if (!confirmed.contains(kLines) && data.contains(kLines))
+                confirmed.insert(kLines, data.value(kLines));
+            replaceInAll(temporaryToken, confirmed, false);
             settle(confirmed);
+            // The add carries no note, and the user may have changed colour or type meanwhile:
+            // the service is brought up to the local state.
+            if (notBookmark && !sameContent(confirmed, answer)) {
+                requestStarted();
+                AccountsRepo::updateAnnotation(confirmed.value(kToken).toString(), confirmed.value(kColor).toString(),
+                                               confirmed.value(kType).toString(), confirmed.value(kText).toString())
+                    .then(this, [this](int) { requestFinished(); });
+            }
             requestFinished();
         });
+}
+
+std::optional<QVariantMap> ReaderAnnotations::findInAll(const QString &token) const
+{
+    for (const QVariant &item : m_allAnnotations) {
+        if (tokenOf(item) == token)
+            return item.toMap();
+    }
+    return std::nullopt;
+}
+
+QVariantMap ReaderAnnotations::confirmedVersion(const QVariantMap &local, const QVariantMap &answer, int page)
+{
+    // What the user did while the request ran (a note typed, a colour changed) stays; the service
+    // gives the token and its times.
+    QVariantMap merged = local;
+    merged.insert(kToken, answer.value(kToken));
+    for (const QString &key : {kCreatedAt, kUpdatedAt}) {
+        if (answer.contains(key))
+            merged.insert(key, answer.value(key));
+    }
+    merged.insert(kPageIndex, page);
+    return merged;
 }
 
 bool ReaderAnnotations::replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes)
@@ -475,6 +524,7 @@ void ReaderAnnotations::updateAnnotation()
     const int page = m_reader->pageIndex();
     QVariantMap data = m_annotationBoxData;
     data.insert(kPageIndex, page);
+    dropEmptyText(data);
     const QString token = data.value(kToken).toString();
     if (PaperController *paper = m_reader->getPaperController(page)) {
         paper->updateAnnotationVisual(token, QVariantMap{{kColor, colorValue(data.value(kColor))},
@@ -576,6 +626,7 @@ void ReaderAnnotations::addAnnotationTexts()
     note.insert(kColor, colorText(m_reader->selection()->selectionColor()));
     if (!m_justText.isEmpty() && !note.contains(kText))
         note.insert(kText, m_justText);
+    dropEmptyText(note);
     m_reader->selection()->clearSelection();
     setDataIsNew(false);
     // A pending note is the page's annotation under a temporary token until the service answers.
@@ -592,16 +643,34 @@ void ReaderAnnotations::addAnnotationTexts()
         body.remove(kLines);
         requestStarted();
         AccountsRepo::updateAnnotationText(m_reader->bookToken(), page, QJsonObject::fromVariantMap(body))
-            .then(this, [this, page, temporary](const QVariant &answer) {
+            .then(this, [this, page, temporary, body](const QVariant &answer) {
                 const QVariantMap confirmed = answer.toMap();
-                if (!confirmed.value(kToken).toString().isEmpty()) {
-                    QVariantMap data = confirmed;
-                    data.insert(kPageIndex, page);
-                    replaceInAll(temporary, data, false);
-                    replaceInPage(page, temporary, data, false);
-                    if (PaperController *paper = m_reader->getPaperController(page))
-                        paper->updateAnnotationTextVisual(temporary, QVariantMap{{kToken, data.value(kToken)}});
-                    setBookAnnotationsMap();
+                const QString token = confirmed.value(kToken).toString();
+                if (token.isEmpty()) {
+                    // Kept locally under its temporary token.
+                    requestFinished();
+                    return;
+                }
+                const std::optional<QVariantMap> local = findInAll(temporary);
+                if (!local) {
+                    // Removed while the request ran: the service copy goes too.
+                    AccountsRepo::deleteAnnotation(token);
+                    requestFinished();
+                    return;
+                }
+                const QVariantMap data = confirmedVersion(*local, confirmed, page);
+                replaceInAll(temporary, data, false);
+                replaceInPage(page, temporary, data, false);
+                if (PaperController *paper = m_reader->getPaperController(page))
+                    paper->updateAnnotationTextVisual(temporary, QVariantMap{{kToken, token}});
+                setBookAnnotationsMap();
+                // Changed while the request ran: the change follows under the service's token.
+                if (!sameContent(data, body)) {
+                    QVariantMap change = data;
+                    change.remove(kLines);
+                    requestStarted();
+                    AccountsRepo::updateAnnotationText(m_reader->bookToken(), page, QJsonObject::fromVariantMap(change))
+                        .then(this, [this](const QVariant &) { requestFinished(); });
                 }
                 requestFinished();
             });
@@ -618,6 +687,7 @@ void ReaderAnnotations::updateAnnotationTexts()
     note.insert(kPageIndex, page);
     if (!m_justText.isEmpty())
         note.insert(kText, m_justText);
+    dropEmptyText(note);
     const QString token = note.value(kToken).toString();
     if (PaperController *paper = m_reader->getPaperController(page))
         paper->updateAnnotationTextVisual(token, QVariantMap{{kColor, note.value(kColor)},
@@ -667,7 +737,9 @@ void ReaderAnnotations::openAnnotationTextBoxToggle()
 void ReaderAnnotations::setBookAnnotationsMap()
 {
     const QString bookToken = m_reader->bookToken();
-    if (bookToken.isEmpty())
+    // A preview's marks live only while it is open: a local copy would later stand in for the
+    // bought book's own annotations.
+    if (bookToken.isEmpty() || m_reader->isPreview())
         return;
     QVariantList ordered;
     QList<QString> pageTokens;

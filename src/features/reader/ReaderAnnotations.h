@@ -93,6 +93,8 @@ private:
     void requestAddAnnotation(const QString &temporaryToken, bool notBookmark, QVariantMap data);
     QString newTemporaryToken() const;
     QList<core::AnnotationLine> linesOf(int page) const;
+    std::optional<QVariantMap> findInAll(const QString &token) const;
+    static QVariantMap confirmedVersion(const QVariantMap &local, const QVariantMap &answer, int page);
     bool replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes);
     bool replaceInPage(int page, const QString &token, const QVariantMap &data, bool keepTimes);
     void removeEverywhere(int page, const QString &token);

@@ -14,6 +14,8 @@
 #include "shell/Navigator.h"
 #include "shell/Timers.h"
 
+#include <QCoreApplication>
+
 namespace pagora::reader {
 
 ReaderController::ReaderController(QObject *parent)
@@ -43,6 +45,9 @@ void ReaderController::onInit()
 {
     // The screen stays awake while a book is open; the window layer reads this from the reader's presence.
     qCDebug(lcReader) << "reader opened";
+    // Closing the window while reading ends the process without leaving the route.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &ReaderController::onReaderCloseEvent);
 }
 
 void ReaderController::onReady()
@@ -58,11 +63,25 @@ void ReaderController::onReady()
 
 void ReaderController::onClose()
 {
+    onReaderCloseEvent();
+    m_opening->onClose();
+}
+
+void ReaderController::onReaderCloseEvent()
+{
+    if (m_closeEventSent)
+        return;
+    m_closeEventSent = true;
     const qint64 spent = shell::Timers::instance()->nowMs() - m_opening->openedAt();
     ReaderEvents::logScreens(QStringLiteral("reader_screen_out"),
                              {{QStringLiteral("time"), ReaderEvents::durationText(spent)},
                               {QStringLiteral("bookToken"), m_opening->bookToken()}});
-    m_opening->onClose();
+    m_opening->closeDb();
+}
+
+double ReaderController::getDeviceheight() const
+{
+    return m_view->deviceHeight();
 }
 
 void ReaderController::onPageChanged(int page)

@@ -58,6 +58,11 @@ public:
     void onInit() override;
     void onReady() override;
     void onClose() override;
+    // The reader is left (route removed or application quitting): records "reader_screen_out"
+    // with the reading time and closes the book's collections. Runs once per opening.
+    Q_INVOKABLE void onReaderCloseEvent();
+    // Height of the reader's window (logical pixels); pages are stacked this far apart.
+    Q_INVOKABLE double getDeviceheight() const;
 
     // Opening and pages.
     Q_INVOKABLE void onPageChanged(int page);
@@ -100,6 +105,7 @@ private:
     EbookUsecase m_ebookUsecase;
     QVariantMap m_routeArguments;
     bool m_routeArgumentsGiven = false;
+    bool m_closeEventSent = false;
 };
 
 } // namespace pagora::reader

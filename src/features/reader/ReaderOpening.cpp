@@ -16,11 +16,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace pagora::reader {
 
 namespace {
 const QString kDone = QStringLiteral("done");
 const QString kInitial = QStringLiteral("initial");
+// A preview is a fixed sample of the book's first pages.
+constexpr int kPreviewPages = 20;
 
 QString pageTag(int page)
 {
@@ -98,7 +102,7 @@ void ReaderOpening::onReady(const QVariantMap &arguments)
         ? bookArg.value<QJsonObject>()
         : QJsonObject::fromVariantMap(bookArg.toMap());
     if (m_isPreview) {
-        m_pagesCount = 20;
+        m_pagesCount = kPreviewPages;
         emit openedChanged();
         makePreviewReady(entry);
         return;
@@ -490,6 +494,10 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
     }
     m_previewEntry = entry;
     m_isPreview = true;
+    if (m_pagesCount != kPreviewPages) {
+        m_pagesCount = kPreviewPages;
+        emit openedChanged();
+    }
     const QString token = ReaderAccount::bookToken(entry);
     getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
         if (m_closed)
@@ -498,23 +506,20 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
             setState(QStringLiteral("success"));
             return;
         }
-        // Stored before the layout writes into its words.
-        setEbookInCache(token, ebook).then(this, [=, this](bool) mutable {
-            if (m_closed)
-                return;
-            QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();
-            bookJson.insert(QStringLiteral("e_book"), ebook->toJson());
-            entry.insert(QStringLiteral("book"), bookJson);
-            m_previewEntry = entry;
-            m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
-            m_openArgs.insert(QStringLiteral("book"), entry.toVariantMap());
-            m_reader->account()->setPreviewFlag(true);
-            m_reader->account()->setPreviewBook(entry);
-            m_bookToken = token;
-            emit openedChanged();
-            openPreview(ebook);
-            setState(QStringLiteral("success"));
-        });
+        // The sample is never kept as the book's document: a later purchase must open the whole
+        // book, not these pages, and nothing of a preview counts as stored.
+        QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();
+        bookJson.insert(QStringLiteral("e_book"), ebook->toJson());
+        entry.insert(QStringLiteral("book"), bookJson);
+        m_previewEntry = entry;
+        m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
+        m_openArgs.insert(QStringLiteral("book"), entry.toVariantMap());
+        m_reader->account()->setPreviewFlag(true);
+        m_reader->account()->setPreviewBook(entry);
+        m_bookToken = token;
+        emit openedChanged();
+        openPreview(ebook);
+        setState(QStringLiteral("success"));
     });
 }
 
@@ -536,7 +541,34 @@ void ReaderOpening::openPreview(records::EbookModelPtr ebook)
     m_reader->getBookAllAnnotations();
     m_reader->selection()->resetSelectionColor();
     landOnCurrentPage(0);
+    m_reader->view()->fitPage(0);
     timers()->singleShot(200, this, [this] { m_reader->view()->setSelectedToolbar(QStringLiteral("paging")); });
+    m_previewScrollAttached = true;
+}
+
+void ReaderOpening::onPreviewScroll(double offset)
+{
+    if (!m_previewScrollAttached || m_closed)
+        return;
+    const double height = m_reader->getDeviceheight();
+    if (height <= 0 || offset < 0)
+        return;
+    // Pages are stacked one screen height apart (page p starts at p × height); the page that
+    // holds the middle of the screen is the one being read.
+    const int page = static_cast<int>(std::floor((offset + height / 2) / height));
+    if (page == m_scrollPage || page >= m_pagesCount || !getPaperController(page))
+        return;
+    onPageChanged(page);
+}
+
+QList<PaperController *> ReaderOpening::paperControllers() const
+{
+    QList<PaperController *> out;
+    for (const QPointer<PaperController> &paper : m_paperControllers) {
+        if (paper)
+            out.append(paper);
+    }
+    return out;
 }
 
 void ReaderOpening::initialPreview(const QJsonObject &entry)
@@ -566,8 +598,9 @@ void ReaderOpening::closeDb()
 
 void ReaderOpening::onClose()
 {
+    // The collections were closed by the reader's close event; only the pages go here.
     m_closed = true;
-    closeDb();
+    m_previewScrollAttached = false;
     releaseControllers();
 }
 

@@ -88,6 +88,11 @@ public:
     void makePreviewReady(const QJsonObject &book);
     void openPreview(records::EbookModelPtr ebook);
     void initialPreview(const QJsonObject &entry);
+    // Listener of the page list's vertical scroll position while a preview is open: turns to the
+    // page in the middle of the screen.
+    Q_INVOKABLE void onPreviewScroll(double offset);
+    // The page controllers made for a preview.
+    QList<PaperController *> paperControllers() const;
     PaperController *getPaperController(int page) const;
     QString getSelectedBookToken() const;
     void closeDb();
@@ -130,6 +135,7 @@ private:
     QVariantMap m_openArgs;
     qint64 m_openedAtMs = 0;
     bool m_closed = false;
+    bool m_previewScrollAttached = false;
     // Stored-page bookkeeping runs one write at a time so two pages never overwrite each other.
     bool m_recording = false;
     QList<int> m_pendingStored;

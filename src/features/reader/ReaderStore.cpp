@@ -168,6 +168,16 @@ QFuture<bool> ReaderStore::putImage(const QString &bookToken, int page, const QB
                               QVariant::fromValue(records::EbookImages(bytes)));
 }
 
+QFuture<QStringList> ReaderStore::keys(const QString &collection)
+{
+    return recordStore()->keys(collection);
+}
+
+bool ReaderStore::isCollectionOpen(const QString &name)
+{
+    return recordStore()->isCollectionOpen(name);
+}
+
 QFuture<void> ReaderStore::close(const QString &bookToken)
 {
     RecordStore *store = recordStore();

@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -54,6 +55,10 @@ public:
     QFuture<std::optional<QByteArray>> image(const QString &bookToken, int page);
     QFuture<bool> putImage(const QString &bookToken, int page, const QByteArray &bytes);
 
+    // Every key of a collection, sorted.
+    QFuture<QStringList> keys(const QString &collection);
+    // Whether the named collection's file is open now.
+    bool isCollectionOpen(const QString &name);
     // Closes "ebooks" and the book's image collection when open.
     QFuture<void> close(const QString &bookToken);
 

@@ -45,6 +45,15 @@ void ReaderView::setToolbarPage(int page)
     emit toolbarPageChanged();
 }
 
+void ReaderView::setDeviceHeight(double height)
+{
+    // A window that is not laid out yet reports no height; the last real one stays.
+    if (height <= 0 || qFuzzyCompare(m_deviceHeight, height))
+        return;
+    m_deviceHeight = height;
+    emit deviceHeightChanged();
+}
+
 void ReaderView::fitPage(int page)
 {
     Q_UNUSED(page);

@@ -20,6 +20,8 @@ class ReaderView : public QObject
     Q_PROPERTY(double pageImageHeight READ pageImageHeight NOTIFY pageDisplayChanged)
     Q_PROPERTY(QString selectedToolbar READ selectedToolbar WRITE setSelectedToolbar NOTIFY selectedToolbarChanged)
     Q_PROPERTY(int toolbarPage READ toolbarPage WRITE setToolbarPage NOTIFY toolbarPageChanged)
+    // Height of the reader's window in logical pixels; the screen binds it to its window.
+    Q_PROPERTY(double deviceHeight READ deviceHeight WRITE setDeviceHeight NOTIFY deviceHeightChanged)
 
 public:
     explicit ReaderView(ReaderController *reader);
@@ -35,6 +37,8 @@ public:
     void setSelectedToolbar(const QString &tool);
     int toolbarPage() const { return m_toolbarPage; }
     void setToolbarPage(int page);
+    double deviceHeight() const { return m_deviceHeight; }
+    void setDeviceHeight(double height);
 
     void fitPage(int page);
     void resetZoom();
@@ -43,6 +47,7 @@ signals:
     void pageDisplayChanged();
     void selectedToolbarChanged();
     void toolbarPageChanged();
+    void deviceHeightChanged();
     // The page view should show this page (a jump from contents or a search result).
     void jumpToPage(int page);
 
@@ -54,6 +59,8 @@ private:
     double m_pageImageHeight = 0;
     QString m_selectedToolbar;
     int m_toolbarPage = 0;
+    // The window's start height until the screen reports its own.
+    double m_deviceHeight = 900;
 };
 
 } // namespace pagora::reader
