@@ -212,6 +212,46 @@ private slots:
         QCOMPARE(onService(bookToken, token).value(kText).toString(), QStringLiteral("quick note"));
     }
 
+    void noteTypedWithTheSelectionGoesWithTheHighlight()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        reader->annotations()->updateAnnotationText(QStringLiteral("typed first"));
+        highlight(reader, 5, 6);
+        QVERIFY(settled(reader));
+        const QVariantMap local = reader->annotations()->allAnnotations().constLast().toMap();
+        const QString token = local.value(kToken).toString();
+        QVERIFY(!core::TemporaryToken::looksTemporary(token));
+        QCOMPARE(local.value(kText).toString(), QStringLiteral("typed first"));
+        QCOMPARE(onService(bookToken, token).value(kText).toString(), QStringLiteral("typed first"));
+    }
+
+    void freeNoteAddedOfflineStaysAcrossOpenings()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        reader::ReaderAccount::instance()->setConnected(false);
+        reader->annotations()->setAnnotationBoxDataText(newFreeNote(0.1, 0.4, QStringLiteral("offline")));
+        reader->annotations()->AnnotationTexts();
+        QVERIFY(settled(reader));
+        const QString token = reader->annotations()->allAnnotations().constLast().toMap().value(kToken).toString();
+        QVERIFY(core::TemporaryToken::looksTemporary(token));
+        QCOMPARE(stored(bookToken, token)->text().value_or(QString()), QStringLiteral("offline"));
+        f.closeBook();
+
+        ReaderController *again = openLaidOut(book);
+        QVERIFY(again);
+        QCOMPARE(withToken(again->annotations()->allAnnotations(), token).value(kText).toString(), QStringLiteral("offline"));
+        QVERIFY(f.waitFor([again, token] {
+            return withToken(again->getPaperController(0)->pageNoteAnnotations(), token).value(kText).toString()
+                == QLatin1String("offline");
+        }));
+    }
+
     void freeNoteIsAddedChangedAndRemoved()
     {
         const QJsonObject book = f.library.first();
