@@ -63,6 +63,8 @@ private slots:
         ReaderController *reader = f.openBook(book);
         QVERIFY(landed(reader));
         QCOMPARE(reader->opening()->currentPage(), pages - 1);
+        // The stacked page list starts at the last page read.
+        QCOMPARE(reader->view()->scrollOffset(), reader->getDeviceheight() * (pages - 1));
         QVERIFY(f.waitFor([&] { return reader->getPaperController(pages - 2)->imageStatus() == QLatin1String("done"); }));
         f.pump(1500);
         QVERIFY(reader->getPaperController(pages - 3)->imagePath().isEmpty());

@@ -233,6 +233,7 @@ void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::funct
         setCurrent(page);
         m_scrollPage = page;
         m_reader->view()->fitPage(page);
+        m_reader->view()->scrollToPage(page);
         m_reader->view()->setToolbarPage(page);
         initialControllers();
         m_reader->getBookAllAnnotations();
@@ -537,6 +538,7 @@ void ReaderOpening::openPreview(records::EbookModelPtr ebook)
     m_scrollPage = 0;
     m_reader->view()->setToolbarPage(0);
     m_reader->view()->fitPage(0);
+    m_reader->view()->scrollToPage(0);
     initialPreview(m_previewEntry);
     m_reader->getBookAllAnnotations();
     m_reader->selection()->resetSelectionColor();

@@ -2,6 +2,8 @@
 
 #include "features/reader/ReaderController.h"
 
+#include <algorithm>
+
 namespace pagora::reader {
 
 ReaderView::ReaderView(ReaderController *reader) : QObject(reader), m_reader(reader) {}
@@ -52,6 +54,15 @@ void ReaderView::setDeviceHeight(double height)
         return;
     m_deviceHeight = height;
     emit deviceHeightChanged();
+}
+
+void ReaderView::scrollToPage(int page)
+{
+    const double offset = m_deviceHeight * std::max(0, page);
+    if (qFuzzyCompare(m_scrollOffset + 1, offset + 1))
+        return;
+    m_scrollOffset = offset;
+    emit scrollOffsetChanged();
 }
 
 void ReaderView::fitPage(int page)

@@ -22,6 +22,8 @@ class ReaderView : public QObject
     Q_PROPERTY(int toolbarPage READ toolbarPage WRITE setToolbarPage NOTIFY toolbarPageChanged)
     // Height of the reader's window in logical pixels; the screen binds it to its window.
     Q_PROPERTY(double deviceHeight READ deviceHeight WRITE setDeviceHeight NOTIFY deviceHeightChanged)
+    // Where the stacked page list starts: page p lies at p × deviceHeight.
+    Q_PROPERTY(double scrollOffset READ scrollOffset NOTIFY scrollOffsetChanged)
 
 public:
     explicit ReaderView(ReaderController *reader);
@@ -39,6 +41,9 @@ public:
     void setToolbarPage(int page);
     double deviceHeight() const { return m_deviceHeight; }
     void setDeviceHeight(double height);
+    double scrollOffset() const { return m_scrollOffset; }
+    // Places the page list at the given page.
+    void scrollToPage(int page);
 
     void fitPage(int page);
     void resetZoom();
@@ -48,6 +53,7 @@ signals:
     void selectedToolbarChanged();
     void toolbarPageChanged();
     void deviceHeightChanged();
+    void scrollOffsetChanged();
     // The page view should show this page (a jump from contents or a search result).
     void jumpToPage(int page);
 
@@ -61,6 +67,7 @@ private:
     int m_toolbarPage = 0;
     // The window's start height until the screen reports its own.
     double m_deviceHeight = 900;
+    double m_scrollOffset = 0;
 };
 
 } // namespace pagora::reader
