@@ -5,6 +5,7 @@
 #include "features/reader/ReaderEvents.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderView.h"
+#include "storage/RecordStore.h"
 
 using namespace pagora;
 using pagora::reader::PaperController;
@@ -236,6 +237,24 @@ private slots:
         QCOMPARE(events.constLast().second.value(QStringLiteral("bookToken")).toString(), f.bookToken(firstBook()));
         f.closeBook();
         QCOMPARE(reader::ReaderEvents::recorded().size(), events.size());
+    }
+
+    void sharesTheApplicationStore()
+    {
+        // Without a store of its own the reader takes the one the application registered.
+        reader::ReaderStore::instance()->closeAll();
+        QTemporaryDir folder;
+        auto *application = new storage::RecordStore;
+        application->registerDefaultCodecs();
+        application->open(folder.path());
+        shell::ServiceRegistry::instance()->put(application);
+        auto put = reader::ReaderStore::instance()->putLastPage(QStringLiteral("abc"), 7);
+        QVERIFY(f.settle([&put] { return put.isFinished(); }));
+        QVERIFY(put.result());
+        auto got = application->get(reader::ReaderStore::ebooksCollection(), reader::ReaderStore::lastPageKey(QStringLiteral("abc")));
+        QVERIFY(f.settle([&got] { return got.isFinished(); }));
+        QCOMPARE(got.result().toInt(), 7);
+        application->waitForIdle();
     }
 
     void deviceHeightFollowsTheWindow()

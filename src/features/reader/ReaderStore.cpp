@@ -3,6 +3,7 @@
 #include "features/reader/ReaderLog.h"
 #include "records/BookDownloadInfo.h"
 #include "records/EbookImages.h"
+#include "shell/ServiceRegistry.h"
 #include "storage/RecordStore.h"
 
 #include <QDir>
@@ -45,6 +46,10 @@ void ReaderStore::closeAll()
 
 RecordStore *ReaderStore::recordStore()
 {
+    // One store per folder: two stores on the same files would each keep their own order, and a
+    // read through one could miss a write still queued in the other.
+    if (!m_store)
+        m_store = shell::ServiceRegistry::instance()->find<RecordStore>();
     if (!m_store) {
         QString folder = qEnvironmentVariable("PAGORA_DATA_DIR");
         if (folder.isEmpty())

@@ -2,18 +2,16 @@
 
 #include "records/AnnotaionModel.h"
 #include "records/EbookModel.h"
+#include "storage/RecordStore.h"
 
 #include <QByteArray>
 #include <QFuture>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-namespace pagora::storage {
-class RecordStore;
-}
 
 namespace pagora::reader {
 
@@ -79,7 +77,8 @@ public:
 private:
     storage::RecordStore *recordStore();
 
-    storage::RecordStore *m_store = nullptr;
+    // Guarded: the registry's store may go away before this process-wide helper does.
+    QPointer<storage::RecordStore> m_store;
     storage::RecordStore *m_own = nullptr;
 };
 
