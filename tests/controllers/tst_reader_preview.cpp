@@ -146,6 +146,9 @@ private slots:
 
         reader->opening()->onPreviewScroll(3 * 700);
         QCOMPARE(reader->opening()->currentPage(), 3);
+        // Further positions on the same page before it has loaded turn nothing.
+        reader->opening()->onPreviewScroll(3 * 700 + 10);
+        QCOMPARE(turned.size(), 1);
         f.pump(300);
         QCOMPARE(turned.size(), 1);
         // Less than half a page further: still page 3, no second turn.

@@ -560,6 +560,8 @@ void ReaderOpening::onPreviewScroll(double offset)
     const int page = static_cast<int>(std::floor((offset + height / 2) / height));
     if (page == m_scrollPage || page >= m_pagesCount || !getPaperController(page))
         return;
+    // Taken at once: the scroll reports many positions before the page has loaded.
+    m_scrollPage = page;
     onPageChanged(page);
 }
 
