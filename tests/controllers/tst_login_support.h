@@ -4,6 +4,7 @@
 // and record stores, the start-up controllers, the route table, and virtual time.
 
 #include "app/composition/AppPages.h"
+#include "features/profile/ProfileRepositoryImp.h"
 #include "net/Api.h"
 #include "net/BaseClient.h"
 #include "net/ServiceContext.h"
@@ -34,6 +35,8 @@ namespace pagora::test {
 class AuthFixture
 {
 public:
+    static constexpr int kRouteReleaseDelayMs = 600;
+
     std::unique_ptr<StoreProcess> store;
     std::unique_ptr<QTemporaryDir> dataDir;
     std::unique_ptr<shell::VirtualTimers> timers;
@@ -79,7 +82,7 @@ public:
         auto *auth = registry->putPermanent(new shell::AuthController);
         registry->putPermanent(new shell::AccountController);
         shell::NetHooks::install(settingController, auth);
-        auth->setProfileLoader([]() { return loadProfile(); });
+        auth->setProfileLoader(profile::ProfileRepositoryImp::profileLoader());
 
         QList<shell::RouteDefinition> routes = app::AppPages::pages();
         for (shell::RouteDefinition &route : routes) {
@@ -88,6 +91,9 @@ public:
         }
         shell::Navigator::instance()->clear();
         shell::Navigator::instance()->setRoutes(routes);
+        // As in the client: a left route's controllers go a little later (in virtual time here),
+        // so answers already on their way still reach them.
+        shell::Navigator::instance()->setReleaseDelayMs(kRouteReleaseDelayMs);
 
         toasts.clear();
         toastConnection = QObject::connect(shell::ToastModel::instance(), &shell::ToastModel::changed,
@@ -114,21 +120,6 @@ public:
         dataDir.reset();
         if (store)
             store->clearFaults();
-    }
-
-    // The profile as the profile feature fetches it: through the request layer, so a refused
-    // token signs out there.
-    static QFuture<std::optional<QJsonObject>> loadProfile()
-    {
-        net::BaseClient::headers().insert(QStringLiteral("Authorization"),
-                                          storage::SettingsStore::instance()->value(QStringLiteral("Token")).toString());
-        const QString address = net::ServiceContext::instance().baseAddress() + QStringLiteral("/profile");
-        return net::BaseClient::get(address).then([](const net::Result<net::ApiResponse> &result) {
-            if (!result.isOk())
-                return std::optional<QJsonObject>();
-            const QJsonValue body = result.value().json();
-            return body.isObject() ? std::optional<QJsonObject>(body.toObject()) : std::optional<QJsonObject>();
-        });
     }
 
     // Lets real I/O run and moves virtual time in 10 ms steps until the condition holds or the

@@ -3,6 +3,8 @@
 #include "features/auth/OTPController.h"
 #include "features/auth/RegisterController.h"
 
+#include <QPointer>
+
 using namespace pagora;
 using auth::OTPController;
 using auth::RegisterController;
@@ -171,7 +173,12 @@ private slots:
         QVERIFY(otp);
         const int pendingBefore = f.timers->pendingCount();
         QVERIFY(pendingBefore >= 1);
+        QPointer<OTPController> alive(otp);
         shell::Navigator::instance()->pop();
+        // The controller goes once the release delay has passed; its countdown must be gone too.
+        f.timers->advance(test::AuthFixture::kRouteReleaseDelayMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
         QCOMPARE(f.timers->pendingCount(), pendingBefore - 1);
     }
 };

@@ -16,6 +16,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
+#include "features/profile/ProfileRepositoryImp.h"
 #include "features/reader/ReaderStore.h"
 #include "ui/cpp/Fonts.h"
 
@@ -142,6 +143,7 @@ void Startup::injector()
     // The controllers of the whole run, in this order.
     auto *settings = registry->putPermanent(new shell::SettingController);
     auto *auth = registry->putPermanent(new shell::AuthController);
+    auth->setProfileLoader(profile::ProfileRepositoryImp::profileLoader());
     registry->putPermanent(new shell::AccountController);
     AppPages::permanentBindings();
 
