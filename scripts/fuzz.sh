@@ -6,6 +6,9 @@ FUZZ_DIR="${FUZZ_DIR:-build-fuzz}"
 SECONDS_EACH="${FUZZ_SECONDS:-20}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/pagora-ccache}"
 export CCACHE_BASEDIR="$PWD"
+# Debug builds would otherwise key every object on the checkout's folder, and a fresh clone
+# elsewhere would rebuild everything.
+export CCACHE_NOHASHDIR=1
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CXX=clang++ CC=clang cmake -S . -B "$FUZZ_DIR" -G Ninja -DPAGORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
