@@ -25,52 +25,65 @@ bool JsonFields::isInteger(const QJsonValue &value)
     return value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong;
 }
 
-std::optional<qint64> JsonFields::integer(const char *key)
+bool JsonFields::isNumber(const QJsonValue &value)
+{
+    return value.isDouble();
+}
+
+QJsonValue JsonFields::checked(const char *key, bool (*fits)(const QJsonValue &), const char *expected)
 {
     const QJsonValue v = m_object.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!isInteger(v)) {
-        fail(QLatin1String(key), QStringLiteral("expected an integer"));
+        return QJsonValue(QJsonValue::Undefined);
+    if (!fits(v)) {
+        fail(QLatin1String(key), QLatin1String(expected));
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    return v;
+}
+
+std::optional<QJsonArray> JsonFields::array(const char *key, Presence presence)
+{
+    const QJsonValue v = m_object.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        if (presence == Required)
+            fail(QLatin1String(key), QStringLiteral("required list is missing"));
         return std::nullopt;
     }
-    return v.toInteger();
+    if (!v.isArray()) {
+        fail(QLatin1String(key), QStringLiteral("expected a list"));
+        return std::nullopt;
+    }
+    return v.toArray();
+}
+
+QString JsonFields::itemPath(const char *key, qsizetype index)
+{
+    return QLatin1String(key) + u'[' + QString::number(index) + u']';
+}
+
+std::optional<qint64> JsonFields::integer(const char *key)
+{
+    const QJsonValue v = checked(key, &isInteger, "expected an integer");
+    return v.isUndefined() ? std::nullopt : std::optional<qint64>(v.toInteger());
 }
 
 std::optional<double> JsonFields::number(const char *key)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isDouble()) {
-        fail(QLatin1String(key), QStringLiteral("expected a number"));
-        return std::nullopt;
-    }
-    return v.toDouble();
+    const QJsonValue v = checked(key, &isNumber, "expected a number");
+    return v.isUndefined() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
 std::optional<QString> JsonFields::text(const char *key)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isString()) {
-        fail(QLatin1String(key), QStringLiteral("expected a text"));
-        return std::nullopt;
-    }
-    return v.toString();
+    const QJsonValue v = checked(key, [](const QJsonValue &value) { return value.isString(); }, "expected a text");
+    return v.isUndefined() ? std::nullopt : std::optional<QString>(v.toString());
 }
 
 std::optional<bool> JsonFields::boolean(const char *key)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isBool()) {
-        fail(QLatin1String(key), QStringLiteral("expected a boolean"));
-        return std::nullopt;
-    }
-    return v.toBool();
+    const QJsonValue v = checked(key, [](const QJsonValue &value) { return value.isBool(); }, "expected a boolean");
+    return v.isUndefined() ? std::nullopt : std::optional<bool>(v.toBool());
 }
 
 std::optional<QString> JsonFields::anyAsText(const char *key)
@@ -98,76 +111,26 @@ std::optional<QString> JsonFields::anyAsText(const char *key)
 
 std::optional<QList<double>> JsonFields::numbers(const char *key, Presence presence)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) {
-        if (presence == Required)
-            fail(QLatin1String(key), QStringLiteral("required list is missing"));
-        return std::nullopt;
-    }
-    if (!v.isArray()) {
-        fail(QLatin1String(key), QStringLiteral("expected a list"));
-        return std::nullopt;
-    }
-    QList<double> out;
-    const QJsonArray array = v.toArray();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!array.at(i).isDouble()) {
-            fail(QLatin1String(key) + u'[' + QString::number(i) + u']', QStringLiteral("expected a number"));
-            return std::nullopt;
-        }
-        out.append(array.at(i).toDouble());
-    }
-    return out;
+    return elements<double>(key, presence, &isNumber, "expected a number",
+                            [](const QJsonValue &value) { return value.toDouble(); });
 }
 
 std::optional<QList<qint64>> JsonFields::integers(const char *key, Presence presence)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull()) {
-        if (presence == Required)
-            fail(QLatin1String(key), QStringLiteral("required list is missing"));
-        return std::nullopt;
-    }
-    if (!v.isArray()) {
-        fail(QLatin1String(key), QStringLiteral("expected a list"));
-        return std::nullopt;
-    }
-    QList<qint64> out;
-    const QJsonArray array = v.toArray();
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        if (!isInteger(array.at(i))) {
-            fail(QLatin1String(key) + u'[' + QString::number(i) + u']', QStringLiteral("expected an integer"));
-            return std::nullopt;
-        }
-        out.append(array.at(i).toInteger());
-    }
-    return out;
+    return elements<qint64>(key, presence, &isInteger, "expected an integer",
+                            [](const QJsonValue &value) { return value.toInteger(); });
 }
 
 std::optional<QVariantMap> JsonFields::freeObject(const char *key)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isObject()) {
-        fail(QLatin1String(key), QStringLiteral("expected an object"));
-        return std::nullopt;
-    }
-    return FreeValue::fromJson(v).toMap();
+    const QJsonValue v = checked(key, [](const QJsonValue &value) { return value.isObject(); }, "expected an object");
+    return v.isUndefined() ? std::nullopt : std::optional<QVariantMap>(FreeValue::fromJson(v).toMap());
 }
 
 std::optional<QVariantList> JsonFields::freeList(const char *key)
 {
-    const QJsonValue v = m_object.value(QLatin1String(key));
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    if (!v.isArray()) {
-        fail(QLatin1String(key), QStringLiteral("expected a list"));
-        return std::nullopt;
-    }
-    return FreeValue::fromJson(v).toList();
+    const QJsonValue v = checked(key, [](const QJsonValue &value) { return value.isArray(); }, "expected a list");
+    return v.isUndefined() ? std::nullopt : std::optional<QVariantList>(FreeValue::fromJson(v).toList());
 }
 
 QVariant JsonFields::freeValue(const char *key)

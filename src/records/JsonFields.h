@@ -51,13 +51,9 @@ public:
     template <typename T, typename Decode>
     std::optional<T> record(const char *key, Decode decode)
     {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull())
+        const QJsonValue v = checked(key, [](const QJsonValue &value) { return value.isObject(); }, "expected an object");
+        if (v.isUndefined())
             return std::nullopt;
-        if (!v.isObject()) {
-            fail(QLatin1String(key), QStringLiteral("expected an object"));
-            return std::nullopt;
-        }
         QString inner;
         std::optional<T> r = decode(v.toObject(), &inner);
         if (!r)
@@ -69,29 +65,20 @@ public:
     template <typename T, typename Decode>
     std::optional<QList<T>> list(const char *key, Presence presence, Decode decode)
     {
-        const QJsonValue v = m_object.value(QLatin1String(key));
-        if (v.isUndefined() || v.isNull()) {
-            if (presence == Required)
-                fail(QLatin1String(key), QStringLiteral("required list is missing"));
+        const std::optional<QJsonArray> items = array(key, presence);
+        if (!items)
             return std::nullopt;
-        }
-        if (!v.isArray()) {
-            fail(QLatin1String(key), QStringLiteral("expected a list"));
-            return std::nullopt;
-        }
-        const QJsonArray array = v.toArray();
         QList<T> out;
-        out.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const QString where = QLatin1String(key) + u'[' + QString::number(i) + u']';
-            if (!array.at(i).isObject()) {
-                fail(where, QStringLiteral("expected an object"));
+        out.reserve(items->size());
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            if (!items->at(i).isObject()) {
+                fail(itemPath(key, i), QStringLiteral("expected an object"));
                 return std::nullopt;
             }
             QString inner;
-            std::optional<T> item = decode(array.at(i).toObject(), &inner);
+            std::optional<T> item = decode(items->at(i).toObject(), &inner);
             if (!item) {
-                fail(where, inner, true);
+                fail(itemPath(key, i), inner, true);
                 return std::nullopt;
             }
             out.append(std::move(*item));
@@ -104,8 +91,36 @@ public:
 
     // True for a JSON number whose value is whole and fits in qint64.
     static bool isInteger(const QJsonValue &value);
+    static bool isNumber(const QJsonValue &value);
 
 private:
+    // The value under `key` when it is there and `fits`; an undefined value when it is absent or
+    // null, and also when it does not fit, which fails the reader with `expected`.
+    QJsonValue checked(const char *key, bool (*fits)(const QJsonValue &), const char *expected);
+    // The list under `key`; a missing required list or a value that is no list fails the reader.
+    std::optional<QJsonArray> array(const char *key, Presence presence);
+    static QString itemPath(const char *key, qsizetype index);
+
+    // A list of plain values, each of which must `fit`.
+    template <typename T, typename Convert>
+    std::optional<QList<T>> elements(const char *key, Presence presence, bool (*fits)(const QJsonValue &),
+                                     const char *expected, Convert convert)
+    {
+        const std::optional<QJsonArray> items = array(key, presence);
+        if (!items)
+            return std::nullopt;
+        QList<T> out;
+        out.reserve(items->size());
+        for (qsizetype i = 0; i < items->size(); ++i) {
+            if (!fits(items->at(i))) {
+                fail(itemPath(key, i), QLatin1String(expected));
+                return std::nullopt;
+            }
+            out.append(convert(items->at(i)));
+        }
+        return out;
+    }
+
     QJsonObject m_object;
     QString *m_error;
     bool m_ok = true;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 #include <optional>
 
 namespace pagora::storage {
@@ -38,45 +40,45 @@ public:
     template <typename T>
     std::optional<T> record(int n)
     {
-        const QVariant v = present(n);
-        if (!v.isValid())
-            return std::nullopt;
-        if (v.metaType() != QMetaType::fromType<T>()) {
-            m_ok = false;
-            return std::nullopt;
-        }
-        return v.value<T>();
+        const QVariant v = ofKind(n, {QMetaType::fromType<T>().id()});
+        return v.isValid() ? std::optional<T>(v.value<T>()) : std::nullopt;
     }
 
     template <typename T>
     std::optional<QList<T>> records(int n, bool required)
     {
-        const QVariant v = present(n);
-        if (!v.isValid()) {
-            if (required)
-                m_ok = false;
-            return std::nullopt;
-        }
-        if (v.typeId() != QMetaType::QVariantList) {
-            m_ok = false;
-            return std::nullopt;
-        }
-        QList<T> out;
-        const QVariantList items = v.toList();
-        out.reserve(items.size());
-        for (const QVariant &item : items) {
-            if (item.metaType() != QMetaType::fromType<T>()) {
-                m_ok = false;
-                return std::nullopt;
-            }
-            out.append(item.value<T>());
-        }
-        return out;
+        return elements<T>(n, required, {QMetaType::fromType<T>().id()},
+                           [](const QVariant &item) { return item.value<T>(); });
     }
 
 private:
     // The stored value, or an invalid QVariant for an absent number or a stored null.
     QVariant present(int n) const;
+    // The stored value when it is of one of `kinds`; invalid when absent, null or of another kind
+    // (which also marks the record damaged).
+    QVariant ofKind(int n, std::initializer_list<int> kinds);
+    // The stored list; a missing required list or a value that is no list marks the record damaged.
+    std::optional<QVariantList> listField(int n, bool required);
+    static bool isOneOf(const QVariant &value, std::initializer_list<int> kinds);
+
+    // A list whose items must all be of one of `kinds`.
+    template <typename T, typename Convert>
+    std::optional<QList<T>> elements(int n, bool required, std::initializer_list<int> kinds, Convert convert)
+    {
+        const std::optional<QVariantList> items = listField(n, required);
+        if (!items)
+            return std::nullopt;
+        QList<T> out;
+        out.reserve(items->size());
+        for (const QVariant &item : *items) {
+            if (!isOneOf(item, kinds)) {
+                m_ok = false;
+                return std::nullopt;
+            }
+            out.append(convert(item));
+        }
+        return out;
+    }
 
     QHash<int, QVariant> m_fields;
     bool m_ok = true;
