@@ -3,6 +3,8 @@
 // Shared set-up of the sign-in and splash controller tests: a real pagora-store, fresh settings
 // and record stores, the start-up controllers, the route table, and virtual time.
 
+#include "virtual_wait.h"
+
 #include "app/composition/AppPages.h"
 #include "features/profile/ProfileRepositoryImp.h"
 #include "net/Api.h"
@@ -126,20 +128,7 @@ public:
     // virtual budget is spent.
     bool waitFor(const std::function<bool()> &condition, int virtualBudgetMs = 5000)
     {
-        QElapsedTimer wall;
-        wall.start();
-        int spent = 0;
-        while (!condition()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (condition())
-                return true;
-            if (spent >= virtualBudgetMs || wall.elapsed() > 60000)
-                return false;
-            QTest::qWait(2);
-            timers->advance(10);
-            spent += 10;
-        }
-        return true;
+        return waitInVirtualTime(*timers, condition, virtualBudgetMs);
     }
 
     // Waits for real I/O only (virtual time stands still).

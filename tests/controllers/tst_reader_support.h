@@ -3,6 +3,8 @@
 // Shared set-up of the reader controller tests: a signed-in account against a real pagora-store,
 // a fresh local record store, and virtual time.
 
+#include "virtual_wait.h"
+
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderOpening.h"
@@ -107,20 +109,7 @@ public:
     // virtual budget is spent.
     bool waitFor(const std::function<bool()> &condition, int virtualBudgetMs = 5000)
     {
-        QElapsedTimer wall;
-        wall.start();
-        int spent = 0;
-        while (!condition()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (condition())
-                return true;
-            if (spent >= virtualBudgetMs || wall.elapsed() > 60000)
-                return false;
-            QTest::qWait(2);
-            timers->advance(10);
-            spent += 10;
-        }
-        return true;
+        return waitInVirtualTime(*timers, condition, virtualBudgetMs);
     }
 
     // Moves virtual time by ms, letting real I/O through on the way.
