@@ -7,6 +7,8 @@
 #include "net/ServiceContext.h"
 #include "net/failures/Failures.h"
 #include "storage/SettingsStore.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
 #include "support/MiniHttpServer.h"
 
 #include <QJsonArray>
@@ -19,27 +21,8 @@ using namespace pagora::net;
 using pagora::storage::SettingsStore;
 using pagora::test::MiniHttpServer;
 
-namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 10000))
-        qFatal("request did not finish");
-    return future.result();
-}
-
-} // namespace
+using pagora::test::await;
+using pagora::test::filesContaining;
 
 class TestApiProvider : public QObject
 {
@@ -54,7 +37,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        g_previous = qInstallMessageHandler(captureHandler);
+        pagora::test::LogCapture::install();
     }
 
     void init()
@@ -64,7 +47,7 @@ private slots:
         m_server.respondWith(200, "{}");
         m_toasts.clear();
         m_signOuts = 0;
-        g_log.clear();
+        pagora::test::LogCapture::lines().clear();
         auto &context = ServiceContext::instance();
         context.reset();
         QVERIFY(context.setBaseAddress(m_server.baseUrl()));
@@ -200,7 +183,7 @@ private slots:
         QVERIFY(request.target.contains("app_version=100"));
         QCOMPARE(request.header("authorization"), QByteArray("raw-token"));
         QCOMPARE(request.header("MacId"), QByteArray("ANDROID-"));
-        QVERIFY(g_log.contains("urlAll: " + m_server.baseUrl() + "/api//profile"));
+        QVERIFY(pagora::test::LogCapture::lines().contains("urlAll: " + m_server.baseUrl() + "/api//profile"));
     }
 
     void postSendsJsonBody()
@@ -214,7 +197,7 @@ private slots:
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
         QCOMPARE(request.body, QByteArray(R"({"password":"pw-123456","username":"98912"})"));
         // Neither the body nor the header values reach the console.
-        for (const QString &line : std::as_const(g_log))
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
             QVERIFY2(!line.contains("pw-123456"), qPrintable(line));
     }
 
@@ -257,8 +240,8 @@ private slots:
         BaseClient::headers().insert("authorization", token);
         await(BaseClient::get(m_server.baseUrl() + "/api/search"));
         BaseClient::headers().clear();
-        QVERIFY(!g_log.isEmpty());
-        for (const QString &line : std::as_const(g_log))
+        QVERIFY(!pagora::test::LogCapture::lines().isEmpty());
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
             QVERIFY2(!line.contains(token), qPrintable(line));
     }
 
@@ -390,7 +373,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(g_previous);
+        pagora::test::LogCapture::uninstall();
     }
 };
 

@@ -1,4 +1,6 @@
 #include "storage/SecretStore.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,26 +13,10 @@
 
 using pagora::storage::SecretStore;
 
+using pagora::test::await;
+using pagora::test::filesContaining;
+
 namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 10000))
-        qFatal("did not finish");
-    if constexpr (!std::is_void_v<T>)
-        return future.result();
-}
 
 int modeOf(const QString &path)
 {
@@ -57,9 +43,9 @@ private slots:
     void initTestCase()
     {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        g_previous = qInstallMessageHandler(captureHandler);
+        pagora::test::LogCapture::install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { pagora::test::LogCapture::uninstall(); }
 
     void fallbackFileIsOwnerOnlyAndAnnouncedOnce()
     {
@@ -83,8 +69,8 @@ private slots:
         await(again.load());
         QCOMPARE(again.value(SecretStore::kTokenKey), secret);
         QCOMPARE(again.value(SecretStore::kAuthRecordKey), "reader-" + secret);
-        QCOMPARE(g_log.filter("owner-only file").size(), 1);
-        for (const QString &line : std::as_const(g_log)) {
+        QCOMPARE(pagora::test::LogCapture::lines().filter("owner-only file").size(), 1);
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines())) {
             QVERIFY2(!line.contains(secret), qPrintable(line));
             QVERIFY2(!line.contains(SecretStore::kTokenKey), qPrintable(line));
         }

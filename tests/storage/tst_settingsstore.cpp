@@ -1,5 +1,7 @@
 #include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,40 +16,10 @@
 using pagora::storage::SecretStore;
 using pagora::storage::SettingsStore;
 
+using pagora::test::await;
+using pagora::test::filesContaining;
+
 namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 10000))
-        qFatal("did not finish");
-    if constexpr (!std::is_void_v<T>)
-        return future.result();
-}
-
-// Every file below `dir` whose bytes contain `needle`.
-QStringList filesContaining(const QString &dir, const QByteArray &needle)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
-            found.append(QFileInfo(path).fileName());
-    }
-    return found;
-}
 
 int modeOf(const QString &path)
 {
@@ -68,10 +40,10 @@ private slots:
     {
         // No session bus: the keyring fails at once and the secrets take the file path.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        g_previous = qInstallMessageHandler(captureHandler);
+        pagora::test::LogCapture::install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
-    void init() { g_log.clear(); }
+    void cleanupTestCase() { pagora::test::LogCapture::uninstall(); }
+    void init() { pagora::test::LogCapture::lines().clear(); }
 
     void readAfterWriteAndReopen_data()
     {
@@ -135,7 +107,7 @@ private slots:
         QFile kept(dir.filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);
-        QCOMPARE(g_log.filter("damaged").size(), 1);
+        QCOMPARE(pagora::test::LogCapture::lines().filter("damaged").size(), 1);
         // The store goes on working and writes a fresh file.
         store.setValue("FIRST_TIME", false);
         QVERIFY(await(store.flush()));
@@ -195,7 +167,7 @@ private slots:
         // Without a keyring, the only file that holds it is the owner-only secret file.
         QCOMPARE(filesContaining(dir.path(), token), QStringList{"secrets.json"});
         QCOMPARE(modeOf(dir.filePath("secrets.json")), 0600);
-        for (const QString &line : std::as_const(g_log))
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
             QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
 
         SecretStore secrets("PagoraTest", dir.path());

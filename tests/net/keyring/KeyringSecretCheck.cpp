@@ -1,5 +1,7 @@
 #include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
+#include "support/Await.h"
+#include "support/LogCapture.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -10,41 +12,8 @@
 using pagora::storage::SecretStore;
 using pagora::storage::SettingsStore;
 
-namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-template <typename T>
-T await(QFuture<T> future)
-{
-    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-        qFatal("did not finish");
-    if constexpr (!std::is_void_v<T>)
-        return future.result();
-}
-
-QStringList filesContaining(const QString &dir, const QByteArray &needle)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
-            found.append(path);
-    }
-    return found;
-}
-
-} // namespace
+using pagora::test::await;
+using pagora::test::filesContaining;
 
 // Runs inside a private session bus with an unlocked keyring (see CMakeLists.txt).
 class KeyringSecretCheck : public QObject
@@ -56,9 +25,9 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
             QSKIP("needs a session bus with a keyring (run through ctest)");
-        g_previous = qInstallMessageHandler(captureHandler);
+        pagora::test::LogCapture::install();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { pagora::test::LogCapture::uninstall(); }
 
     void tokenLivesOnlyInTheKeyring()
     {
@@ -79,7 +48,7 @@ private slots:
         }
         QVERIFY(filesContaining(data.path(), token).isEmpty());
         QVERIFY(!QFile::exists(data.filePath("secrets.json")));
-        for (const QString &line : std::as_const(g_log))
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
             QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
 
         // A later run reads it back from the keyring.
