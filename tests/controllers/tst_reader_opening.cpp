@@ -7,6 +7,8 @@
 #include "features/reader/ReaderView.h"
 #include "storage/RecordStore.h"
 
+#include <QThreadPool>
+
 using namespace pagora;
 using pagora::reader::PaperController;
 using pagora::reader::ReaderController;
@@ -200,8 +202,15 @@ private slots:
                 && reader->opening()->storedFraction() * reader->pagesCount() > 1.5;
         }));
         auto *store = reader::ReaderStore::instance();
-        auto barrier = store->lastPage(token);
-        QVERIFY(f.settle([&barrier] { return barrier.isFinished(); }));
+        // Nothing may still be on its way to the store when the reader leaves: a page laid out on
+        // the worker pool reads and writes the book's records when it lands, and would open the
+        // collection again after the close. Two rounds, as a landing may start a read of its own.
+        for (int round = 0; round < 2; ++round) {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            auto barrier = store->lastPage(token);
+            QVERIFY(f.settle([&barrier] { return barrier.isFinished(); }));
+        }
         const QString images = reader::ReaderStore::imagesCollection(token);
         QVERIFY(f.settle([&] { return store->isCollectionOpen(QStringLiteral("ebooks")) && store->isCollectionOpen(images); }));
 
