@@ -125,15 +125,7 @@ public:
     // Waits for real I/O only (virtual time stands still).
     bool settle(const std::function<bool()> &condition, int wallMs = 15000)
     {
-        QElapsedTimer wall;
-        wall.start();
-        while (!condition()) {
-            if (wall.elapsed() > wallMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QTest::qWait(2);
-        }
-        return true;
+        return waitForRealIo(condition, wallMs);
     }
 
     reader::ReaderController *openBook(const QJsonObject &entry)

@@ -34,4 +34,18 @@ inline bool waitInVirtualTime(shell::VirtualTimers &timers, const std::function<
     return true;
 }
 
+// Runs events until the condition holds, with the virtual clock standing still (real I/O only).
+inline bool waitForRealIo(const std::function<bool()> &condition, int wallMs)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (!condition()) {
+        if (wall.elapsed() > wallMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QTest::qWait(2);
+    }
+    return true;
+}
+
 } // namespace pagora::test
