@@ -29,6 +29,21 @@ void typeInto(QWindow *window, const char *keys)
         QTest::keyClick(window, *key);
 }
 
+// How many pixels inside the item differ from the window's top-left corner (the page background).
+int inkIn(QQuickWindow *window, QQuickItem *item)
+{
+    const QImage image = window->grabWindow();
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect()
+                           .intersected(image.rect());
+    const QRgb background = image.pixel(1, 1);
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ink += image.pixel(x, y) != background ? 1 : 0;
+    }
+    return ink;
+}
+
 // LottieAnimation.Ready
 constexpr int kLottieReady = 2;
 
@@ -206,8 +221,12 @@ private slots:
         // animation read.
         if (QObject *dialog = host.find(QStringLiteral("updateDialog")))
             QTRY_VERIFY(dialog->property("opened").toBool());
-        if (QObject *decor = host.find(QStringLiteral("decorAnimation")))
+        if (QObject *decor = host.find(QStringLiteral("decorAnimation"))) {
             QTRY_COMPARE(decor->property("status").toInt(), kLottieReady);
+            // The player draws its frames on a thread of its own; the first one comes a little later.
+            auto *item = qobject_cast<QQuickItem *>(decor);
+            QTRY_VERIFY(inkIn(host.window, item) > 100);
+        }
         for (const QString &part : parts)
             QVERIFY2(host.find(part), qPrintable(part + QStringLiteral(" missing on ") + screen));
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
