@@ -1,6 +1,7 @@
 #include "app/composition/AppPages.h"
 
 #include "features/auth/AuthBindings.h"
+#include "features/reader/ReaderBindings.h"
 #include "features/splash/SplashBindings.h"
 
 namespace pagora::app {
@@ -29,8 +30,8 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/OTP"), featureScreen(QStringLiteral("OTPScreen")), &auth::AuthBindings::otp},
         {QStringLiteral("/Library"), placeholder(), {}},             // LibraryTabScreen ("Library")
         {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
-        {QStringLiteral("/Reader"), placeholder(), {}},              // ReaderPage, ReaderBinding + ToolbarBindings
-        {QStringLiteral("/Preview"), placeholder(), {}},             // ReaderPage
+        {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
+        {QStringLiteral("/Preview"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
         {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
         {QStringLiteral("/ShoppingCartScreen"), placeholder(), {}},  // ShoppingCartScreen, ShoppingCartBinding
         {QStringLiteral("/BookmarkScreen"), placeholder(), {}},      // BookmarkScreen, BookmarkBinding

@@ -16,6 +16,8 @@ class ReaderController;
 class PaperController : public shell::Controller
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the reader route")
     Q_PROPERTY(int page READ page CONSTANT)
     Q_PROPERTY(QString imagePath READ imagePath NOTIFY imagePathChanged)
     Q_PROPERTY(QString imageStatus READ imageStatus NOTIFY imageStatusChanged)

@@ -710,6 +710,14 @@ void ReaderAnnotations::updateAnnotationTexts()
     setBookAnnotationsMap();
 }
 
+void ReaderAnnotations::setShowUpdatedButtons(bool show)
+{
+    if (m_showUpdatedButtons == show)
+        return;
+    m_showUpdatedButtons = show;
+    emit showUpdatedButtonsChanged();
+}
+
 void ReaderAnnotations::updateAnnotationText(const QString &text)
 {
     m_annotationBoxText = text;

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -20,6 +21,8 @@ class ReaderController;
 class ReaderAnnotations : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the reader route")
     Q_PROPERTY(QVariantList allAnnotations READ allAnnotations NOTIFY allAnnotationsChanged)
     Q_PROPERTY(bool updatingAnnotation READ updatingAnnotation NOTIFY updatingAnnotationChanged)
     Q_PROPERTY(bool showUpdatedButtons READ showUpdatedButtons NOTIFY showUpdatedButtonsChanged)
@@ -73,6 +76,8 @@ public:
     void setBookAnnotationsMap();
 
     static QString colorText(quint32 argb);
+    void setDataIsNew(bool isNew);
+    void setShowUpdatedButtons(bool show);
 
 signals:
     void allAnnotationsChanged();
@@ -89,7 +94,6 @@ signals:
 
 private:
     void setUpdating(bool updating);
-    void setDataIsNew(bool isNew);
     void requestAddAnnotation(const QString &temporaryToken, bool notBookmark, QVariantMap data);
     QString newTemporaryToken() const;
     QList<core::AnnotationLine> linesOf(int page) const;

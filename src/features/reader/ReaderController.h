@@ -27,6 +27,8 @@ class ReaderStore;
 class ReaderController : public shell::Controller
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the reader route")
     Q_PROPERTY(pagora::reader::ReaderOpening *opening READ opening CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderLayout *layout READ layout CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderAnnotations *annotations READ annotations CONSTANT)

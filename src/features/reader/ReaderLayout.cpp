@@ -56,6 +56,7 @@ void ReaderLayout::runHeavyShit(int page, records::EbookPageModelPtr pageModel,
         }
     }
     const QSizeF size(m_reader->view()->pageDisplayWidth(), m_reader->view()->pageDisplayHeight());
+    m_layoutSizes.insert(page, size);
     QtConcurrent::run([elements, size] { return core::PageLayouter::runOcrDataComputations(elements, size); })
         .then(this, [this, page, pageModel, done](core::PageLayout layout) {
             finish(page, pageModel, std::move(layout), done);
@@ -111,6 +112,14 @@ void ReaderLayout::finish(int page, records::EbookPageModelPtr model, core::Page
     emit pageLaidOut(page);
     if (done)
         done(model);
+}
+
+QSizeF ReaderLayout::layoutSize(int page) const
+{
+    const QSizeF size = m_layoutSizes.value(page);
+    if (size.width() > 0 && size.height() > 0)
+        return size;
+    return {m_reader->view()->pageDisplayWidth(), m_reader->view()->pageDisplayHeight()};
 }
 
 QVariantList ReaderLayout::wordsByPage(int page) const

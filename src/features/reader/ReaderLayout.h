@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointF>
+#include <QSizeF>
 #include <QVariantMap>
 
 #include <functional>
@@ -19,6 +21,8 @@ class ReaderController;
 class ReaderLayout : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the reader route")
     Q_PROPERTY(int laidOutCount READ laidOutCount NOTIFY pageLaidOut)
 
 public:
@@ -31,6 +35,9 @@ public:
     bool hasStarted(int page) const { return m_layoutStarted.contains(page); }
     int laidOutCount() const { return static_cast<int>(m_layouts.size()); }
     int runs() const { return m_runs; }
+    // The page size the page's word and line boxes are measured in (the display size when it
+    // was laid out; the current display size before that).
+    Q_INVOKABLE QSizeF layoutSize(int page) const;
     const core::PageLayout *layoutOf(int page) const;
     core::PageLayout *mutableLayoutOf(int page);
 
@@ -56,6 +63,7 @@ private:
     ReaderController *m_reader;
     QHash<int, core::PageLayout> m_layouts;
     QHash<int, bool> m_layoutStarted; // true while running, false once done
+    QHash<int, QSizeF> m_layoutSizes;
     int m_runs = 0;
 };
 

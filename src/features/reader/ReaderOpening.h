@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
@@ -26,6 +27,8 @@ class ReaderController;
 class ReaderOpening : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the reader route")
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
     Q_PROPERTY(bool isPreview READ isPreview NOTIFY openedChanged)
     Q_PROPERTY(QString bookToken READ bookToken NOTIFY openedChanged)

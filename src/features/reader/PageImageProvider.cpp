@@ -1,0 +1,23 @@
+#include "features/reader/PageImageProvider.h"
+
+#include "features/reader/PageImageResponse.h"
+
+#include <QThreadPool>
+
+namespace pagora::reader {
+
+QQuickImageResponse *PageImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    QString key = id;
+    bool dark = false;
+    const qsizetype query = key.indexOf(QLatin1Char('?'));
+    if (query >= 0) {
+        dark = key.mid(query + 1).split(QLatin1Char('&')).contains(QStringLiteral("dark"));
+        key.truncate(query);
+    }
+    auto *response = new PageImageResponse(key, dark, requestedSize);
+    QThreadPool::globalInstance()->start(response);
+    return response;
+}
+
+} // namespace pagora::reader

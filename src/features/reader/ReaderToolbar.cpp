@@ -1,0 +1,157 @@
+#include "features/reader/ReaderToolbar.h"
+
+#include "features/reader/ReaderAnnotationBox.h"
+#include "features/reader/ReaderController.h"
+#include "features/reader/ReaderSelection.h"
+#include "features/reader/ReaderView.h"
+#include "shell/Timers.h"
+#include "shell/Tools.h"
+
+#include <QColor>
+#include <QPointer>
+
+namespace pagora::reader {
+
+const char *const ReaderToolbar::kPreviewMessage = "برای استفاده از امکانات کتابخوان پاگورا لطفا خریداری نمایید";
+
+namespace {
+const QStringList kMenus{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
+                         QStringLiteral("annotations")};
+
+int tabOf(const QString &name)
+{
+    if (name == QLatin1String("menu"))
+        return 0;
+    if (name == QLatin1String("bookmark"))
+        return 1;
+    if (name == QLatin1String("annotations"))
+        return 2;
+    if (name == QLatin1String("search"))
+        return 3;
+    return -1;
+}
+} // namespace
+
+ReaderToolbar::ReaderToolbar(ReaderController *reader) : QObject(reader), m_reader(reader) {}
+
+bool ReaderToolbar::stopInPreview(const QString &name)
+{
+    if (!m_reader->isPreview() || name == QLatin1String("paging"))
+        return false;
+    shell::Tools::showDialog(QStringList{QString::fromUtf8(kPreviewMessage)}, QColor(0xF4, 0x43, 0x36));
+    return true;
+}
+
+void ReaderToolbar::setMenuTabController(const QString &name)
+{
+    if (stopInPreview(name))
+        return;
+    ReaderView *view = m_reader->view();
+    if (name == view->selectedToolbar())
+        return;
+    view->setSelectedToolbar(name);
+    const int tab = tabOf(name);
+    if (tab >= 0 && tab <= 2)
+        view->setMenuTabIndex(tab);
+}
+
+void ReaderToolbar::showToolbar(const QString &name)
+{
+    ReaderView *view = m_reader->view();
+    if (view->selectedToolbar() == name) {
+        setMenuTabController(QStringLiteral("paging"));
+        view->setToolbarOpen(false);
+        m_reader->selection()->clearAndCloseAnnotation(true);
+        return;
+    }
+    setMenuTabController(name);
+}
+
+void ReaderToolbar::toolButtonPressed(const QString &name, bool wide, bool fromPopup)
+{
+    if (stopInPreview(name))
+        return;
+    ReaderView *view = m_reader->view();
+    ReaderSelection *selection = m_reader->selection();
+
+    // The button's own action.
+    if (name == QLatin1String("highlight") || name == QLatin1String("underline")) {
+        selection->showTextToolbar(false);
+        selection->togglePressAnnotationButton(name, false);
+    } else if (name == QLatin1String("text")) {
+        selection->box()->anonntationBoxOpening(QPointF(0, 0));
+    } else if (name == QLatin1String("search")) {
+        if (wide) {
+            view->setMenuTabIndex(3);
+        } else {
+            selection->showTextToolbar(false);
+            selection->resetForClicking();
+        }
+    } else if (name == QLatin1String("paging")) {
+        if (!m_reader->isPreview())
+            selection->showTextToolbar(false);
+        selection->showPagingToolbar();
+    } else if (fromPopup && tabOf(name) >= 0) {
+        view->setMenuTabIndex(tabOf(name));
+    }
+
+    const auto closePanel = [&] {
+        view->setToolbarOpen(false);
+        selection->clearAndCloseAnnotation(true);
+    };
+    if (name == QLatin1String("highlight") || name == QLatin1String("underline")) {
+        selection->closeTextToolbar();
+        selection->selectToolbar(name, false);
+        view->setToolbarOpen(false);
+    } else if (name == QLatin1String("zoom")) {
+        selection->closeTextToolbar();
+        selection->selectToolbar(QStringLiteral("zoom"), false);
+        closePanel();
+    } else if (name == QLatin1String("text")) {
+        selection->selectToolbar(QStringLiteral("text"), false);
+        view->setToolbarOpen(false);
+    } else if (kMenus.contains(name)) {
+        const QString current = view->selectedToolbar();
+        if (current != name) {
+            if (kMenus.contains(current)) {
+                selection->selectToolbar(name, false);
+            } else {
+                view->setToolbarOpen(true);
+                selection->selectToolbar(name, false);
+                selection->clearAndCloseAnnotation(true);
+            }
+        } else {
+            selection->selectToolbar(QString(), false);
+            closePanel();
+        }
+    } else if (name == QLatin1String("paging")) {
+        if (!m_reader->isPreview())
+            selection->closeTextToolbar();
+        view->setToolbarOpen(false);
+        selection->selectToolbar(QStringLiteral("paging"), false);
+        selection->clearAndCloseAnnotation(true);
+    }
+}
+
+void ReaderToolbar::collapsePressed()
+{
+    ReaderView *view = m_reader->view();
+    view->setToolbarOpen(!view->toolbarOpen());
+    view->setSelectedToolbar(QString());
+}
+
+void ReaderToolbar::menuEntryChosen(const QString &menu, int page)
+{
+    m_reader->selection()->selectToolbar(menu, false);
+    if (page < 0 || page >= m_reader->pagesCount())
+        return;
+    QPointer<ReaderController> reader(m_reader);
+    shell::Timers::instance()->singleShot(200, this, [reader, page] {
+        if (!reader)
+            return;
+        reader->view()->setToolbarPage(page);
+        reader->view()->setPage(page);
+    });
+}
+
+} // namespace pagora::reader

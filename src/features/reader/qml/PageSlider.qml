@@ -1,0 +1,30 @@
+import QtQuick
+import Pagora.Features
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pagora.Ui
+
+// Pages from the first to the last. Dragging moves only the page number of the paging buttons;
+// the gallery turns when the thumb is let go.
+Slider {
+    id: root
+    objectName: "pageSlider"
+
+    required property ReaderController controller
+    readonly property ReaderView view: controller.view
+    readonly property int pagesCount: controller.opening.pagesCount
+
+    from: 0
+    to: Math.max(0, pagesCount - 1)
+    stepSize: 1
+    snapMode: Slider.SnapAlways
+    value: view.toolbarPage > 0 ? view.toolbarPage : 0
+    focusPolicy: Qt.NoFocus
+    Material.accent: PgColors.primary
+
+    onMoved: view.setToolbarPage(Math.trunc(value))
+    onPressedChanged: {
+        if (!pressed && value > -1 && value < pagesCount)
+            view.setPage(Math.trunc(value))
+    }
+}

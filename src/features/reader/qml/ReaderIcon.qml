@@ -1,0 +1,16 @@
+import QtQuick
+import Pagora.Features
+import QtQuick.Controls.impl
+
+// A tinted icon from the client's icon set that takes no input.
+IconImage {
+    id: root
+
+    property string glyph: ""
+    property real size: 24
+
+    width: size
+    height: size
+    sourceSize: Qt.size(size, size)
+    source: glyph.length > 0 ? "qrc:/assets/icons/" + glyph + ".svg" : ""
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import Pagora.Features
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pagora.Ui
+
+// The side toolbar. Wide layout: a 330-wide panel at the window's right edge whose 54-wide button
+// column shows while it is closed; the 274-wide menu area beside it shows the open menu. Narrow
+// layout: a bar of four tools across the bottom.
+Item {
+    id: root
+
+    required property ReaderController controller
+    required property bool wide
+    property real windowWidth: 400
+    property real windowHeight: 400
+    readonly property ReaderView view: controller.view
+    readonly property ReaderToolbar tools: view.toolbar
+
+    width: wide ? 330 : windowWidth
+    height: wide ? windowHeight : 50
+    x: wide ? windowWidth - 330 + (view.toolbarOpen ? 0 : 276) : 0
+    y: wide ? 0 : windowHeight - 50
+
+    Behavior on x {
+        enabled: root.wide
+        NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+    }
+
+    // Narrow: the bottom bar.
+    Pane {
+        objectName: "bottomBar"
+        visible: !root.wide
+        anchors.fill: parent
+        padding: 0
+        Material.elevation: 5
+        background: Rectangle { color: PgColors.backgroundColor }
+        Row {
+            anchors.fill: parent
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            Repeater {
+                // Right to left: note, search, paging, highlight.
+                model: ["highlight", "paging", "search", "text"]
+                delegate: Item {
+                    id: cell
+                    required property string modelData
+                    width: root.width / 4
+                    height: 50
+                    ToolbarButton {
+                        anchors.centerIn: parent
+                        controller: root.controller
+                        name: cell.modelData
+                        wide: false
+                        onClicked: root.tools.toolButtonPressed(name, false)
+                    }
+                }
+            }
+        }
+    }
+
+    // Wide: the panel.
+    Pane {
+        objectName: "sidePanel"
+        visible: root.wide
+        anchors.fill: parent
+        padding: 0
+        Material.elevation: 5
+        background: Rectangle { color: PgColors.backgroundColor }
+
+        Item {
+            anchors.fill: parent
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+
+            Flickable {
+                id: column
+                x: 0
+                width: 54
+                height: parent.height
+                contentHeight: buttons.height
+                clip: true
+                Column {
+                    id: buttons
+                    width: 54
+                    spacing: 0
+
+                    ReaderIconButton {
+                        objectName: "panelCollapse"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 50
+                        height: 50
+                        // Open: a back arrow (the panel goes back to the edge); closed: forward.
+                        iconName: root.view.toolbarOpen ? "arrow_forward" : "arrow_back"
+                        iconColor: PgColors.onBackgroundColor
+                        onClicked: root.tools.collapsePressed()
+                    }
+                    ReaderIconButton {
+                        id: menuButton
+                        objectName: "panelMenu"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 45
+                        height: 45
+                        iconName: "menu"
+                        iconColor: ["menu", "bookmark", "annotations"].indexOf(root.view.selectedToolbar) >= 0
+                                   ? PgColors.primary : PgColors.onBackgroundColor
+                        onClicked: {
+                            if (root.controller.opening.isPreview)
+                                root.tools.toolButtonPressed("menu", true)
+                            else
+                                popup.open()
+                        }
+                    }
+                    ToolbarButton { anchors.horizontalCenter: parent.horizontalCenter; controller: root.controller; name: "text"; onClicked: root.tools.toolButtonPressed(name, true) }
+                    Item { width: 1; height: 7 }
+                    ToolbarButton { anchors.horizontalCenter: parent.horizontalCenter; controller: root.controller; name: "search"; onClicked: root.tools.toolButtonPressed(name, true) }
+                    Item { width: 1; height: 7 }
+                    ToolbarButton { anchors.horizontalCenter: parent.horizontalCenter; controller: root.controller; name: "highlight"; onClicked: root.tools.toolButtonPressed(name, true) }
+                    ToolbarButton { anchors.horizontalCenter: parent.horizontalCenter; controller: root.controller; name: "zoom"; onClicked: root.tools.toolButtonPressed(name, true) }
+                    PagingToolbar {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        controller: root.controller
+                        wide: true
+                        windowWidth: root.windowWidth
+                    }
+                    Item { width: 1; height: 15 }
+                }
+            }
+
+            Popup {
+                id: popup
+                objectName: "menuPopup"
+                parent: menuButton
+                x: -width - 4
+                y: 0
+                width: 40
+                padding: 0
+                background: Rectangle { color: PgColors.primary; border.color: "white"; border.width: 1.5; radius: 4 }
+                onClosed: console.log("Popover was popped!")
+                contentItem: Column {
+                    Repeater {
+                        model: ["menu", "bookmark", "annotations"]
+                        delegate: ToolbarButton {
+                            required property string modelData
+                            controller: root.controller
+                            name: modelData
+                            width: 40
+                            height: 40
+                            inPopup: true
+                            onClicked: {
+                                popup.close()
+                                root.tools.toolButtonPressed(name, true, true)
+                            }
+                        }
+                    }
+                }
+            }
+
+            MenuTabs {
+                objectName: "menuArea"
+                x: 56
+                width: 274
+                height: parent.height
+                controller: root.controller
+                wide: true
+            }
+        }
+    }
+}
