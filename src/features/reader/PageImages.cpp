@@ -43,6 +43,9 @@ QString PageImages::previewSource(const QString &imagePath) const
 {
     if (imagePath.isEmpty())
         return {};
+    // A full address is used as it stands.
+    if (imagePath.startsWith(QLatin1String("http://")) || imagePath.startsWith(QLatin1String("https://")))
+        return imagePath;
     QString base = net::ServiceContext::instance().baseAddress();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);

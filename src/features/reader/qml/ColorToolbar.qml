@@ -22,10 +22,10 @@ Item {
     height: wide ? 150 : 53
     x: wide ? windowWidth - width - (shown ? 53 : 0) : (windowWidth + 0.53 * windowWidth - width) / 2 - 0.53 * windowWidth
     y: wide ? 290 : windowHeight - height - (shown ? 45 : -5)
-    visible: width > 0 && (shown || xAnimation.running || yAnimation.running)
+    visible: width > 0 && shown
 
-    Behavior on x { enabled: root.wide; NumberAnimation { id: xAnimation; duration: 200; easing.type: Easing.InCubic } }
-    Behavior on y { enabled: !root.wide; NumberAnimation { id: yAnimation; duration: 150; easing.type: Easing.OutCubic } }
+    Behavior on x { enabled: root.wide; NumberAnimation { duration: 200; easing.type: Easing.InCubic } }
+    Behavior on y { enabled: !root.wide; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
     Pane {
         width: 150

@@ -20,6 +20,8 @@ Slider {
     snapMode: Slider.SnapAlways
     value: view.toolbarPage > 0 ? view.toolbarPage : 0
     focusPolicy: Qt.NoFocus
+    // The first page at the reading start: the right end (the top once turned upright).
+    LayoutMirroring.enabled: true
     Material.accent: PgColors.primary
 
     onMoved: view.setToolbarPage(Math.trunc(value))

@@ -41,23 +41,27 @@ Column {
         }
     }
 
-    Item {
-        visible: !root.wide
+    // The menu card exists in the narrow layout only (the wide one shows menus in the side panel).
+    Loader {
+        active: !root.wide
+        visible: active
         width: root.windowWidth
-        height: 290
-        Pane {
-            objectName: "menuTabCard"
-            x: (root.windowWidth - width) / 2
-            y: 10
-            width: root.barLength
-            height: 260
-            padding: 0
-            Material.elevation: 5
-            background: Rectangle { radius: 8; color: PgColors.cardColor }
-            MenuTabs {
-                anchors.fill: parent
-                controller: root.controller
-                wide: false
+        height: active ? 290 : 0
+        sourceComponent: Item {
+            Pane {
+                objectName: "menuTabCard"
+                x: (root.windowWidth - width) / 2
+                y: 10
+                width: root.barLength
+                height: 260
+                padding: 0
+                Material.elevation: 5
+                background: Rectangle { radius: 8; color: PgColors.cardColor }
+                MenuTabs {
+                    anchors.fill: parent
+                    controller: root.controller
+                    wide: false
+                }
             }
         }
     }

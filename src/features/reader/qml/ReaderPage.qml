@@ -113,7 +113,8 @@ Page {
             objectName: "pagingSheet"
             visible: !page.wide
             width: body.width
-            height: 435
+            // As tall as its content: the slider, the paging buttons and the menu card.
+            height: 10 + 48 + 40 + 290
             radius: 35
             color: PgColors.backgroundColor
             readonly property string tool: page.view.selectedToolbar

@@ -23,12 +23,12 @@ Item {
     height: wide ? 150 : 48
     x: wide ? windowWidth - width - (shown ? 50 : 0) : (windowWidth - width) / 2
     y: wide ? 210 : windowHeight - height - (shown ? 50 : -4)
-    visible: width > 0 && (shown || xAnimation.running || yAnimation.running)
+    visible: width > 0 && shown
     clip: true
 
-    Behavior on x { enabled: root.wide; NumberAnimation { id: xAnimation; duration: 200; easing.type: Easing.InCubic } }
+    Behavior on x { enabled: root.wide; NumberAnimation { duration: 200; easing.type: Easing.InCubic } }
     Behavior on width { enabled: root.wide; NumberAnimation { duration: 200; easing.type: Easing.InCubic } }
-    Behavior on y { enabled: !root.wide; NumberAnimation { id: yAnimation; duration: 150; easing.type: Easing.OutCubic } }
+    Behavior on y { enabled: !root.wide; NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
 
     Pane {
         id: card
