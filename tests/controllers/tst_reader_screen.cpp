@@ -2,7 +2,7 @@
 // zoom and paging from keys, buttons and the wheel, selection with the pointer at several zooms,
 // and the menus. Keeps pictures in $PAGORA_SHOT_DIR when set.
 
-#include "tst_reader_support.h"
+#include "tst_reader_screen_support.h"
 
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotationBox.h"
@@ -15,11 +15,6 @@
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
 
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
@@ -28,84 +23,8 @@ Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
 using namespace pagora;
 using pagora::reader::PaperController;
 using pagora::reader::ReaderController;
+using pagora::test::ReaderHost;
 
-namespace {
-
-// A window like the client's (mirrored, Material, the theme's colours) showing the reader.
-class ReaderHost
-{
-public:
-    ReaderHost(ReaderController *reader, int width, bool dark, int height = 860)
-    {
-        const QByteArray qml = QByteArrayLiteral(
-            "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Pagora.Ui\n"
-            "ApplicationWindow {\n"
-            "  id: host\n"
-            "  required property QtObject reader\n"
-            "  property bool dark: false\n"
-            "  Binding { target: PgColors; property: \"isDark\"; value: host.dark }\n"
-            "  visible: true\n"
-            "  Material.theme: PgColors.isDark ? Material.Dark : Material.Light\n"
-            "  Material.primary: \"#FF7C09\"; Material.accent: \"#FF7C09\"\n"
-            "  Material.background: PgColors.backgroundColor\n"
-            "  Material.foreground: PgColors.isDark ? \"#FFE8E1E6\" : \"#FF1D1B1E\"\n"
-            "  color: PgColors.backgroundColor\n"
-            "  font.family: \"IranSansNum\"\n"
-            "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
-            "  Loader {\n"
-            "    objectName: \"screenLoader\"; anchors.fill: parent; focus: true\n"
-            "    Component.onCompleted: setSource(\"qrc:/qt/qml/Pagora/Features/ReaderPage.qml\", {controller: host.reader})\n"
-            "  }\n"
-            "}\n");
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
-            for (const QQmlError &e : list)
-                warnings.append(e.toString());
-        });
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tst_reader_screen/Host.qml")));
-        QObject *root = component.createWithInitialProperties({{QStringLiteral("reader"), QVariant::fromValue<QObject *>(reader)},
-                                                               {QStringLiteral("width"), width},
-                                                               {QStringLiteral("height"), height}});
-        if (!root)
-            warnings.append(component.errorString());
-        window = qobject_cast<QQuickWindow *>(root);
-        if (window) {
-            setDark(dark);
-            window->requestActivate();
-            (void)QTest::qWaitForWindowExposed(window);
-        }
-    }
-    ~ReaderHost() { delete window; }
-
-    void setDark(bool dark)
-    {
-        if (window)
-            window->setProperty("dark", dark);
-    }
-
-    // Looks through the visual tree as well: items a Repeater makes have no object parent.
-    QQuickItem *find(const QString &name) const { return window ? findIn(window->contentItem(), name) : nullptr; }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        if (auto *child = item->findChild<QQuickItem *>(name))
-            return child;
-        for (QQuickItem *childItem : item->childItems()) {
-            if (QQuickItem *found = findIn(childItem, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem *page() const { return find(QStringLiteral("readerPage")); }
-
-    QQmlEngine engine;
-    QQuickWindow *window = nullptr;
-    QStringList warnings;
-};
-
-} // namespace
 
 class TestReaderScreen : public QObject
 {
@@ -502,6 +421,79 @@ private slots:
         reader->view()->toolbar()->toolButtonPressed(QStringLiteral("paging"), true);
         QVERIFY(!toasts->isVisible());
         QCOMPARE(reader->view()->selectedToolbar(), QStringLiteral("paging"));
+    }
+
+
+    // Pictures of a text page with a highlight, an underline, a free note and the annotation box
+    // open, then the search menu with results; both themes, both layouts.
+    void screenPictures_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light 650") << 650 << false;
+        QTest::newRow("light 651") << 651 << false;
+        QTest::newRow("dark 650") << 650 << true;
+        QTest::newRow("dark 651") << 651 << true;
+    }
+    void screenPictures()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, width, dark);
+        QVERIFY(host.page());
+        const QString tag = QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width);
+        reader->view()->setPage(3);
+        QVERIFY(f.waitFor([reader] {
+            PaperController *paper = reader->getPaperController(3);
+            return paper && paper->imageStatus() == QLatin1String("done") && reader->layout()->isLaidOut(3);
+        }, 20000));
+        f.pump(300);
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        // A highlight over three words, an underline over the three after them.
+        reader->view()->toolbar()->toolButtonPressed(QStringLiteral("highlight"), width > 650);
+        drag(host, windowPointOfWord(reader, host, words.at(0)), windowPointOfWord(reader, host, words.at(2)));
+        reader->view()->toolbar()->toolButtonPressed(QStringLiteral("underline"), width > 650);
+        const QVariantList all = reader->layout()->wordsByPage(3);
+        QVariantMap after1, after3;
+        for (const QVariant &v : all) {
+            const int id = v.toMap().value("id").toInt();
+            if (id == words.at(2).value("id").toInt() + 10)
+                after1 = v.toMap();
+            if (id == words.at(2).value("id").toInt() + 12)
+                after3 = v.toMap();
+        }
+        if (!after1.isEmpty() && !after3.isEmpty())
+            drag(host, windowPointOfWord(reader, host, after1), windowPointOfWord(reader, host, after3));
+        QVERIFY(f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }));
+        // A free note.
+        reader->selection()->clearAndCloseAnnotation(true);
+        reader->selection()->box()->anonntationBoxOpening(QPointF(0, 0));
+        reader->selection()->box()->confirmNote(QStringLiteral("یادداشتی برای این صفحه"));
+        reader->selection()->showTextToolbar(false);
+        QVERIFY(f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }));
+        // The highlight clicked: the annotation box.
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, words.at(1)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        f.pump(400);
+        shot(host, QStringLiteral("reader-annotations-") + tag);
+
+        // The search menu with its results.
+        reader->selection()->clearAndCloseAnnotation(true);
+        reader->setSearchText(QStringLiteral("تابع"));
+        QVERIFY(f.waitFor([reader] { return !reader->search()->searchResults().isEmpty(); }, 20000));
+        if (width > 650) {
+            reader->view()->toolbar()->toolButtonPressed(QStringLiteral("search"), true);
+            QQuickItem *panel = host.find(QStringLiteral("sidePanel"));
+            QVERIFY(ReaderHost::findIn(panel, QStringLiteral("searchEntry0")));
+        } else {
+            reader->view()->toolbar()->showToolbar(QStringLiteral("annotations"));
+            QVERIFY(host.find(QStringLiteral("annotationEntry0")));
+        }
+        f.pump(400);
+        shot(host, QStringLiteral("reader-menu-") + tag);
     }
 
     void pagingButtonsAndSlider()
