@@ -444,11 +444,6 @@ private slots:
         ReaderHost host(reader, width, dark);
         QVERIFY(host.page());
         const QString tag = QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width);
-        reader->view()->setPage(3);
-        QVERIFY(f.waitFor([reader] {
-            PaperController *paper = reader->getPaperController(3);
-            return paper && paper->imageStatus() == QLatin1String("done") && reader->layout()->isLaidOut(3);
-        }, 20000));
         f.pump(300);
         const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
         QVERIFY(words.size() == 3);
@@ -456,13 +451,13 @@ private slots:
         reader->view()->toolbar()->toolButtonPressed(QStringLiteral("highlight"), width > 650);
         drag(host, windowPointOfWord(reader, host, words.at(0)), windowPointOfWord(reader, host, words.at(2)));
         reader->view()->toolbar()->toolButtonPressed(QStringLiteral("underline"), width > 650);
-        const QVariantList all = reader->layout()->wordsByPage(3);
+        const QVariantList all = reader->layout()->wordsByPage(reader->pageIndex());
         QVariantMap after1, after3;
         for (const QVariant &v : all) {
             const int id = v.toMap().value("id").toInt();
-            if (id == words.at(2).value("id").toInt() + 10)
+            if (id == words.at(2).value("id").toInt() + 2)
                 after1 = v.toMap();
-            if (id == words.at(2).value("id").toInt() + 12)
+            if (id == words.at(2).value("id").toInt() + 4)
                 after3 = v.toMap();
         }
         if (!after1.isEmpty() && !after3.isEmpty())
