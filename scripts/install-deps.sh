@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtqml-workerscript qml6-module-qtqml-models qml6-module-qtquick-shapes
   qml6-module-qt-labs-lottieqt qml6-module-qttest qml6-module-qtcore
   qml6-module-qt5compat-graphicaleffects libqt6svg6 libgl-dev
+  # file choosers (profile picture, mail attachments)
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # libraries
   libsqlite3-dev libzip-dev zipcmp zipmerge ziptool libcpp-httplib-dev qtkeychain-qt6-dev libbenchmark-dev
   libssl-dev zlib1g-dev

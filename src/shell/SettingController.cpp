@@ -1,6 +1,8 @@
 #include "shell/SettingController.h"
 
 #include "shell/ClientConfig.h"
+#include "shell/LocalDataEraser.h"
+#include "shell/Tools.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/auth/AuthUsecase.h"
 #include "shell/device/DeviceModel.h"
@@ -9,6 +11,7 @@
 #include "storage/RecordStore.h"
 #include "storage/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
@@ -91,6 +94,27 @@ void SettingController::changeTheme()
     setIsDark(!m_isDark);
     if (storage::RecordStore *store = recordStore())
         store->collection(kThemeCollection).put(kIsDarkKey, m_isDark);
+}
+
+QFuture<bool> SettingController::eraseLocalData()
+{
+    if (m_erasing)
+        return QtFuture::makeReadyFuture(false);
+    m_erasing = true;
+    storage::RecordStore *store = recordStore();
+    return LocalDataEraser::erase(store, LocalDataEraser::current(store)).then(this, [this](bool erased) {
+        m_erasing = false;
+        if (!erased) {
+            Tools::showDialog(QStringList{QStringLiteral("حذف همه داده ها انجام نشد")});
+            return false;
+        }
+        qCInfo(lcSettingController) << "local data deleted; ending the process";
+        if (m_quit)
+            m_quit();
+        else
+            QCoreApplication::exit(0);
+        return true;
+    });
 }
 
 QString SettingController::token() const

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace pagora::storage {
@@ -56,6 +57,14 @@ public:
     // Flips the theme and keeps the choice in the collection "theme".
     Q_INVOKABLE void changeTheme();
 
+    // "Delete all stored books": removes the local record store and the client's temporary
+    // files (LocalDataEraser), then ends the process. When something could not be removed the
+    // client stays and says so.
+    Q_INVOKABLE void reFactor() { eraseLocalData(); }
+    QFuture<bool> eraseLocalData();
+    // How the process ends after reFactor (tests replace it).
+    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+
     // Tests: the platform decides whether a registration request is made.
     void setRegistersDevice(bool registers) { m_registersDevice = registers; }
 
@@ -70,6 +79,8 @@ private:
     QString m_model;
     bool m_registersDevice;
     std::unique_ptr<AuthUsecase> m_auth;
+    std::function<void()> m_quit;
+    bool m_erasing = false;
 };
 
 } // namespace pagora::shell

@@ -1,6 +1,7 @@
 #include "app/composition/AppPages.h"
 
 #include "features/auth/AuthBindings.h"
+#include "features/profile/ProfileBindings.h"
 #include "features/reader/ReaderBindings.h"
 #include "features/splash/SplashBindings.h"
 
@@ -32,6 +33,9 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
         {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
         {QStringLiteral("/Preview"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
+        {QStringLiteral("/ProfileTab"), featureScreen(QStringLiteral("ProfileTabScreen")), &profile::ProfileBindings::profileTab},
+        {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {}},
+        {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
         {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
         {QStringLiteral("/ShoppingCartScreen"), placeholder(), {}},  // ShoppingCartScreen, ShoppingCartBinding
         {QStringLiteral("/BookmarkScreen"), placeholder(), {}},      // BookmarkScreen, BookmarkBinding

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/profile/EditProfileCommand.h"
+#include "features/profile/ProfileExtraModel.h"
 #include "net/Result.h"
 
 #include <QFuture>
@@ -10,13 +12,23 @@
 
 namespace pagora::profile {
 
-// Fetches the signed-in user's profile. Through the request layer, so a refused token signs out
-// there as every other call does.
+// The profile calls of the signed-in user. Through the request layer, so a refused token signs
+// out there as every other call does. Every failure comes back as a failed Result; the update and
+// the upload keep the failure's kind (refused by the service, or no answer at all).
 class ProfileRepositoryImp
 {
 public:
-    // The profile as the service sends it; a failure or an answer that is not an object fails.
-    QFuture<net::Result<QJsonObject>> getprofile();
+    virtual ~ProfileRepositoryImp() = default;
+
+    // The profile as the service sends it; an answer that is not an object fails.
+    virtual QFuture<net::Result<QJsonObject>> getprofile();
+    // PUT of the command; the answer is the updated profile.
+    virtual QFuture<net::Result<QJsonObject>> editProfile(const EditProfileCommand &command);
+    // Multipart upload of a picture's bytes under the field "image"; the answer is the profile.
+    virtual QFuture<net::Result<QJsonObject>> editProfilePic(const QString &fileName, const QByteArray &bytes,
+                                                             const QString &mimeType);
+    // The reading figures.
+    virtual QFuture<net::Result<ProfileExtraModel>> getProfileExtra();
 
     // What AuthController.getProfile runs: the profile, or nothing when it could not be had.
     static std::function<QFuture<std::optional<QJsonObject>>()> profileLoader();

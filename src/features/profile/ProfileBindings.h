@@ -1,0 +1,16 @@
+#pragma once
+
+namespace pagora::profile {
+
+// Registration steps of the profile routes.
+class ProfileBindings
+{
+public:
+    // "/ProfileTab": the tab's controller, made when the tab first shows and kept while the
+    // home screen keeps the tab.
+    static void profileTab();
+    // "/EditProfile": the editor's controller, gone with its route.
+    static void editProfile();
+};
+
+} // namespace pagora::profile
