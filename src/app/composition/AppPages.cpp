@@ -3,6 +3,8 @@
 #include "features/auth/AuthBindings.h"
 #include "features/profile/ProfileBindings.h"
 #include "features/reader/ReaderBindings.h"
+#include "features/bookmark/BookmarkBinding.h"
+#include "features/bookspage/BooksPageBinding.h"
 #include "features/splash/SplashBindings.h"
 
 namespace pagora::app {
@@ -38,9 +40,9 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
         {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
         {QStringLiteral("/ShoppingCartScreen"), placeholder(), {}},  // ShoppingCartScreen, ShoppingCartBinding
-        {QStringLiteral("/BookmarkScreen"), placeholder(), {}},      // BookmarkScreen, BookmarkBinding
+        {QStringLiteral("/BookmarkScreen"), featureScreen(QStringLiteral("BookmarkScreen")), &bookmark::BookmarkBinding::dependencies},
         {QStringLiteral("/OrderTrackingScreen"), placeholder(), {}}, // OrderTrackingScreen, OrderTrackingBinding
-        {QStringLiteral("/BooksPageScreen"), placeholder(), {}},     // BooksPageScreen, BooksPageBinding (create)
+        {QStringLiteral("/BooksPageScreen"), featureScreen(QStringLiteral("BooksPageScreen")), &bookspage::BooksPageBinding::dependencies},
     };
 }
 

@@ -1,0 +1,52 @@
+#include "features/bookspage/BooksRepositoryImp.h"
+
+#include "features/bookspage/BooksApi.h"
+#include "net/RepositoryCall.h"
+
+#include <QJsonArray>
+
+namespace pagora::bookspage {
+
+std::optional<BooksRepositoryImp::Tiles> BooksRepositoryImp::tilesFromJson(const QJsonValue &json)
+{
+    if (!json.isArray())
+        return std::nullopt;
+    Tiles tiles;
+    for (const QJsonValue &item : json.toArray()) {
+        if (!item.isObject())
+            return std::nullopt;
+        std::optional<records::SimilarBooksModelCache> tile = records::SimilarBooksModelCache::fromJson(item.toObject());
+        if (!tile)
+            return std::nullopt;
+        tiles.append(std::move(*tile));
+    }
+    return tiles;
+}
+
+QFuture<net::Result<records::BooksPageModel>> BooksRepositoryImp::getBooksInfo(const QString &token)
+{
+    return net::toRecord<records::BooksPageModel>(BooksApi(BooksApiType::getBooksInfo, token).request());
+}
+
+QFuture<net::Result<BooksRepositoryImp::Tiles>> BooksRepositoryImp::getSimilarBooksFromCache(const QString &token)
+{
+    return net::toModel<Tiles>(BooksApi(BooksApiType::getSimilarBooksFromCache, token).request(), &tilesFromJson);
+}
+
+QFuture<net::Result<BooksRepositoryImp::Tiles>> BooksRepositoryImp::getPublisherBooksFromCache(const QString &token)
+{
+    return net::toModel<Tiles>(BooksApi(BooksApiType::getPublisherBooksFromCache, token).request(), &tilesFromJson);
+}
+
+QFuture<net::Result<QJsonObject>> BooksRepositoryImp::addToBasket(const AddToBasketCommand &command)
+{
+    BooksApi api(BooksApiType::addToBasket, command.token);
+    api.setBody(command.toJson());
+    return net::toModel<QJsonObject>(api.request(), [](const QJsonValue &json) -> std::optional<QJsonObject> {
+        if (!json.isObject())
+            return std::nullopt;
+        return json.toObject();
+    });
+}
+
+} // namespace pagora::bookspage
