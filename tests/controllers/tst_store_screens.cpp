@@ -150,10 +150,12 @@ private slots:
     void booksPage()
     {
         QFETCH(bool, dark);
+        const QString token = bookToken(0);
         bookspage::BooksPageController page;
-        page.open({{QStringLiteral("token"), bookToken(0)}});
         ScreenHost host(QStringLiteral("BooksPageScreen"), &page, dark);
         QVERIFY(host.window && host.exposed);
+        page.open({{QStringLiteral("token"), token}});
+        // Until the details are in: the page drawn in grey blocks.
         QVERIFY(host.shown(QStringLiteral("booksPagePlaceholder")));
         QVERIFY(f.settle([&] { return page.fetchedOnce() && !page.similarLoading() && !page.publisherLoading(); }));
         QTRY_VERIFY(host.shown(QStringLiteral("booksPageBody")));

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -44,7 +46,8 @@ Page {
             height: 34
             width: 34
             source: "qrc:/assets/images/pagora_logo.svg"
-            sourceSize: Qt.size(68, 68)
+            sourceSize.width: 68
+            sourceSize.height: 68
             fillMode: Image.PreserveAspectFit
         }
     }

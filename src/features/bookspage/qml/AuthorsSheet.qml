@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Pagora.Ui
@@ -28,9 +30,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
-        LayoutMirroring.childrenInherit: true
+    // The only child: the sheet takes its height.
+    Column {
+        width: sheet.width
         topPadding: 8
         bottomPadding: 8
 

@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
 import Pagora.Ui
 
 // A heading and a horizontal row of cover tiles (150 high, 110 wide); a spinner while its list

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import Pagora.Shell
 import Pagora.Shell as Shell
 import Pagora.Ui
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -29,9 +31,9 @@ Popup {
         }
     }
 
-    contentItem: Column {
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
-        LayoutMirroring.childrenInherit: true
+    // The only child: the sheet takes its height.
+    Column {
+        width: sheet.width
 
         Repeater {
             model: sheet.controller.buyOptions
