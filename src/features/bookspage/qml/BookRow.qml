@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Pagora.Features
 import Pagora.Ui
 
 // A heading and a horizontal row of cover tiles (150 high, 110 wide); a spinner while its list

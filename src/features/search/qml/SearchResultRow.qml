@@ -63,7 +63,7 @@ Item {
             textFormat: Text.StyledText
             color: PgColors.textColor
             font.family: PgColors.fontFamily
-            font.pixelSize: 12.7
+            font.pixelSize: 13
             font.weight: 600
             wrapMode: Text.Wrap
             maximumLineCount: 2
@@ -77,7 +77,7 @@ Item {
             textFormat: Text.StyledText
             color: PgColors.isDark ? Qt.rgba(1, 1, 1, 0.54) : Qt.rgba(0, 0, 0, 0.54)
             font.family: PgColors.fontFamily
-            font.pixelSize: 10.5
+            font.pixelSize: 10
             font.weight: 600
             maximumLineCount: 1
             elide: Text.ElideRight
@@ -100,7 +100,7 @@ Item {
             textFormat: Text.StyledText
             color: PgColors.textColor
             font.family: PgColors.fontFamily
-            font.pixelSize: 11.2
+            font.pixelSize: 11
             font.weight: 600
             maximumLineCount: 1
             elide: Text.ElideRight

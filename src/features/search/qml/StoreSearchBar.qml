@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Pagora.Features
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.impl
