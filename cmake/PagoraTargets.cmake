@@ -64,10 +64,49 @@ function(pagora_qml_module)
     SOURCES ${sources}
     QML_FILES ${qml_files}
     RESOURCES ${ARG_RESOURCES}
-    NO_LINT)
+    # Our C++ types use QtQuick's value types (color, …); qmllint needs to know where they come from.
+    DEPENDENCIES QtQuick)
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   # The generated QML type registrations include each QML_ELEMENT header by its bare file name.
   target_include_directories(${ARG_NAME} PRIVATE ${ARG_SRC_DIRS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
   pagora_warnings(${ARG_NAME})
+  pagora_qml_lint(${ARG_NAME} "${qml_files}" "${ARG_LINKS}")
+endfunction()
+
+# qmllint over a module's QML files as part of the normal build, so a typo (an unknown property,
+# an unqualified name, a wrong type) stops the build instead of becoming `undefined` at run time.
+# The step reruns when one of the files changes or when the module or a module it imports is
+# rebuilt (their type descriptions may have changed). `<module>_qmllint` (Qt's own) runs it by hand.
+function(pagora_qml_lint target qml_files links)
+  if(NOT qml_files)
+    return()
+  endif()
+  # The copies in the module's own folder are linted (they sit beside its qmldir and type
+  # description, so singletons and the module's C++ types resolve); the sources trigger the step.
+  get_target_property(module_dir ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
+  set(files "")
+  set(sources "")
+  foreach(file IN LISTS qml_files)
+    if(file MATCHES "\\.qml$")
+      get_filename_component(fname ${file} NAME)
+      list(APPEND files ${module_dir}/${fname})
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endif()
+  endforeach()
+  set(module_deps ${target})
+  foreach(link IN LISTS links)
+    if(link MATCHES "^pagora_")
+      list(APPEND module_deps ${link})
+    endif()
+  endforeach()
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_qmllint.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND Qt6::qmllint -I ${CMAKE_BINARY_DIR}/qml ${files}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files} ${sources} ${module_deps} ${PROJECT_SOURCE_DIR}/.qmllint.ini Qt6::qmllint
+    WORKING_DIRECTORY ${module_dir}
+    COMMENT "qmllint ${target}"
+    VERBATIM)
+  add_custom_target(${target}_lintcheck ALL DEPENDS ${stamp})
 endfunction()

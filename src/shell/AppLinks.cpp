@@ -3,6 +3,7 @@
 #include "shell/Navigator.h"
 #include "shell/SingleInstance.h"
 #include "shell/Timers.h"
+#include "shell/RouteArgs.h"
 
 #include <QTextStream>
 
@@ -58,7 +59,7 @@ void AppLinks::openAppLink(const QString &link)
     }
     const bool success = url.query(QUrl::FullyEncoded) == QLatin1String("result=success");
     Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] {
-        Navigator::instance()->pushScreen(m_paymentScreen, {{QStringLiteral("success"), success}},
+        Navigator::instance()->pushScreen(m_paymentScreen, {{RouteArgs::success, success}},
                                           m_paymentBinding);
     });
 }

@@ -72,7 +72,8 @@ bool Navigator::contains(const QString &name) const
     return false;
 }
 
-void Navigator::transition(int keep, const Route *route, const std::function<void()> &binding)
+void Navigator::transition(int keep, const Route *route, const std::function<void()> &binding,
+                           const ControllerResolver &controller)
 {
     keep = qBound(0, keep, int(m_stack.size()));
     ServiceRegistry *registry = ServiceRegistry::instance();
@@ -85,18 +86,28 @@ void Navigator::transition(int keep, const Route *route, const std::function<voi
     QVariantMap pushed;
     if (route) {
         m_stack.append(*route);
-        if (binding) {
+        if (binding || controller) {
             QStringList keys;
             registry->beginRecording(&keys);
-            binding();
+            if (binding)
+                binding();
+            // Resolved while recording, so what a lazily made controller registers in its
+            // constructor goes with the route too.
+            QObject *screenController = controller ? controller(route->arguments) : nullptr;
             registry->endRecording();
+            if (controller && !screenController)
+                qCWarning(lcNavigator) << "route" << route->name << "has no registered controller";
             // The binding may itself have navigated; attach the keys to the route it entered.
             for (Route &r : m_stack) {
-                if (r.id == route->id)
+                if (r.id == route->id) {
                     r.registrations += keys;
+                    r.controller = screenController;
+                    pushed = r.toMap();
+                }
             }
         }
-        pushed = route->toMap();
+        if (pushed.isEmpty())
+            pushed = route->toMap();
     }
     emit stackChanged(keep, pushed);
     emit currentChanged();
@@ -128,8 +139,8 @@ bool Navigator::pushNamedAndRemoveUntil(const QString &name, const RoutePredicat
     route.name = def->name;
     route.screen = def->screen;
     route.arguments = arguments;
-    const std::function<void()> binding = def->binding;
-    transition(keepCount(predicate), &route, binding);
+    const RouteDefinition entry = *def;
+    transition(keepCount(predicate), &route, entry.binding, entry.controller);
     return true;
 }
 
@@ -145,19 +156,19 @@ bool Navigator::pushReplacementNamed(const QString &name, const QVariantMap &arg
     route.name = def->name;
     route.screen = def->screen;
     route.arguments = arguments;
-    const std::function<void()> binding = def->binding;
-    transition(qMax(0, depth() - 1), &route, binding);
+    const RouteDefinition entry = *def;
+    transition(qMax(0, depth() - 1), &route, entry.binding, entry.controller);
     return true;
 }
 
 void Navigator::pushScreen(const QUrl &screen, const QVariantMap &arguments,
-                           const std::function<void()> &binding)
+                           const std::function<void()> &binding, const ControllerResolver &controller)
 {
     Route route;
     route.id = m_nextId++;
     route.screen = screen;
     route.arguments = arguments;
-    transition(depth(), &route, binding);
+    transition(depth(), &route, binding, controller);
 }
 
 void Navigator::pushScreenUrl(const QUrl &screen, const QVariantMap &arguments)
@@ -169,7 +180,7 @@ bool Navigator::pop()
 {
     if (m_stack.size() <= 1)
         return false;
-    transition(depth() - 1, nullptr, {});
+    transition(depth() - 1, nullptr, {}, {});
     return true;
 }
 
@@ -179,7 +190,7 @@ void Navigator::popUntil(const RoutePredicate &predicate)
     while (keep > 1 && !(predicate && predicate(m_stack.at(keep - 1))))
         --keep;
     if (keep != depth())
-        transition(keep, nullptr, {});
+        transition(keep, nullptr, {}, {});
 }
 
 bool Navigator::popUntilNamed(const QString &name)
@@ -194,7 +205,7 @@ void Navigator::clear()
 {
     if (m_stack.isEmpty())
         return;
-    transition(0, nullptr, {});
+    transition(0, nullptr, {}, {});
 }
 
 QVariantMap Navigator::routeAt(int index) const

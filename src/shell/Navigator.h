@@ -53,7 +53,8 @@ public:
     // Pushes an unnamed route showing `screen`; `binding` (optional) is scoped to it like a
     // named route's.
     void pushScreen(const QUrl &screen, const QVariantMap &arguments = {},
-                    const std::function<void()> &binding = {});
+                    const std::function<void()> &binding = {},
+                    const ControllerResolver &controller = {});
     Q_INVOKABLE void pushScreenUrl(const QUrl &screen, const QVariantMap &arguments = {});
     // Pops the top route; the last route is never popped (false then).
     Q_INVOKABLE bool pop();
@@ -82,8 +83,10 @@ signals:
     void homeTabRequested(int index);
 
 private:
-    // Cuts the stack down to `keep` routes, then pushes `route` when given and runs its binding.
-    void transition(int keep, const Route *route, const std::function<void()> &binding);
+    // Cuts the stack down to `keep` routes, then pushes `route` when given, runs its binding and
+    // resolves the controller its screen is given.
+    void transition(int keep, const Route *route, const std::function<void()> &binding,
+                    const ControllerResolver &controller);
     int keepCount(const RoutePredicate &predicate) const;
 
     QList<RouteDefinition> m_routes;

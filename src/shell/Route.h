@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -18,7 +20,10 @@ struct Route
     QVariantMap arguments;
     // Registry keys made by the route's binding; released when the route leaves the stack.
     QStringList registrations;
+    // What the screen is created with as its `controller` (none for a screen that takes none).
+    QPointer<QObject> controller;
 
+    // {id, name, screen, arguments} and, when the route has one, controller.
     QVariantMap toMap() const;
 };
 

@@ -50,12 +50,13 @@ constexpr int kLottieReady = 2;
 class ScreenHost
 {
 public:
-    ScreenHost(const QString &screen, bool dark)
+    explicit ScreenHost(bool dark)
     {
         // Both sides of the 650-pixel switch of the wider screens: light at 650, dark at 651.
         const QByteArray width = QByteArray::number(dark ? 651 : 650);
         const QByteArray qml = QByteArrayLiteral(
             "import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\nimport Pagora.Ui\n"
+            "import Pagora.Shell\n"
             "ApplicationWindow {\n"
             "  height: 860; visible: true\n"
             "  Material.theme: PgColors.isDark ? Material.Dark : Material.Light\n"
@@ -69,8 +70,9 @@ public:
             // Mirrored from the window down, as the client's main window is, so dialogs in the
             // overlay are mirrored too.
             "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
-            "  Loader { objectName: \"screenLoader\"; anchors.fill: parent; source: \"qrc:/qt/qml/Pagora/Features/"
-            + screen.toUtf8() + ".qml\" }\n}\n";
+            // The screens as the client shows them: the navigator's stack, each screen created with
+            // the controller its route names.
+            "  NavigatorStack { objectName: \"screenStack\"; anchors.fill: parent }\n}\n";
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
             for (const QQmlError &e : list)
@@ -144,6 +146,8 @@ private:
         } else if (screen == QLatin1String("ForgotScreen")) {
             nav->pushNamedAndRemoveUntil(QStringLiteral("/ForgotPassword"));
             shell::ServiceRegistry::instance()->find<auth::ForgotPasswordController>();
+        } else if (screen == QLatin1String("TermsScreen")) {
+            nav->pushNamedAndRemoveUntil(QStringLiteral("/Terms"));
         } else if (screen == QLatin1String("OTPScreen")) {
             nav->pushNamedAndRemoveUntil(QStringLiteral("/Register"));
             nav->pushNamed(QStringLiteral("/OTP"), {{QStringLiteral("screenType"), QStringLiteral("Register")},
@@ -213,7 +217,7 @@ private slots:
         QFETCH(bool, dark);
         QFETCH(QStringList, parts);
         prepare(screen);
-        ScreenHost host(screen, dark);
+        ScreenHost host(dark);
         QVERIFY(host.window);
         QVERIFY(host.exposed);
         f.timers->advance(16);

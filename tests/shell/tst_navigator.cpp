@@ -1,4 +1,5 @@
 #include "shell/Controller.h"
+#include "shell/ControllerOf.h"
 #include "shell/Navigator.h"
 #include "shell/Routing.h"
 #include "shell/ServiceRegistry.h"
@@ -35,9 +36,25 @@ public:
     QString token;
 };
 
-RouteDefinition route(const QString &name, std::function<void()> binding = {})
+class PreviewProbe : public PageProbe
 {
-    return {name, QUrl("qrc:/screens" + name + ".qml"), std::move(binding)};
+    Q_OBJECT
+};
+
+// A form controller made lazily, as the sign-in routes make theirs; counts how many were made.
+class FormProbe : public Controller
+{
+    Q_OBJECT
+public:
+    FormProbe() { ++made; }
+    void onClose() override { g_closed << "form"; }
+    static inline int made = 0;
+};
+
+RouteDefinition route(const QString &name, std::function<void()> binding = {},
+                      ControllerResolver controller = {})
+{
+    return {name, QUrl("qrc:/screens" + name + ".qml"), std::move(binding), std::move(controller)};
 }
 
 } // namespace
@@ -55,10 +72,11 @@ private slots:
         nav->setRoutes({
             route("/", [registry] { registry->put(new SplashProbe); }),
             route("/Intro"),
-            route("/Login"),
+            route("/Login", [registry] { registry->lazyPut<FormProbe>(); }, controllerOf<FormProbe>()),
             route("/OTP"),
             route("/Home", [registry] { registry->put(new HomeProbe); }),
             route("/BooksPageScreen", [registry] { registry->create<PageProbe>(); }),
+            route("/Preview", [registry] { registry->create<PreviewProbe>(); }, controllerOf<PreviewProbe>()),
             route("/Reader"),
         });
     }
@@ -68,6 +86,45 @@ private slots:
         nav->clear();
         ServiceRegistry::instance()->clear();
         g_closed.clear();
+        FormProbe::made = 0;
+    }
+
+    // The route names its screen's controller: the navigator makes it right after the binding,
+    // keeps it on the route and hands it to the mirror, which creates the screen with it.
+    void routeHandsItsControllerToTheScreen()
+    {
+        QSignalSpy changes(nav, &Navigator::stackChanged);
+        QVERIFY(pgPushNamed("/Login"));
+        QCOMPARE(FormProbe::made, 1);
+        auto *form = ServiceRegistry::instance()->find<FormProbe>();
+        QCOMPARE(FormProbe::made, 1); // the one made for the screen, not a second
+        QCOMPARE(nav->stack().last().controller.data(), form);
+        QCOMPARE(changes.last().at(1).toMap().value("controller").value<QObject *>(), form);
+        QCOMPARE(nav->routeAt(0).value("controller").value<QObject *>(), form);
+        // It leaves with the route.
+        pgPushNamed("/");
+        pgPushNamedAndRemoveUntil("/Home", {});
+        QVERIFY(g_closed.contains("form"));
+    }
+
+    void routeWithoutControllerGivesTheScreenNone()
+    {
+        QVERIFY(pgPushNamed("/Home"));
+        QVERIFY(!nav->routeAt(0).contains("controller"));
+        QVERIFY(nav->stack().last().controller.isNull());
+    }
+
+    // A "create" registration makes one instance per lookup: the screen gets the instance the
+    // route made, the one its arguments went to.
+    void everyBookPageGetsItsOwnController()
+    {
+        pgPushNamed("/Preview", {{"token", "a"}});
+        pgPushNamed("/Preview", {{"token", "b"}});
+        auto *a = qobject_cast<PreviewProbe *>(nav->stack().at(0).controller.data());
+        auto *b = qobject_cast<PreviewProbe *>(nav->stack().at(1).controller.data());
+        QVERIFY(a && b && a != b);
+        QCOMPARE(a->token, QString("a"));
+        QCOMPARE(b->token, QString("b"));
     }
 
     void pushNamedAddsOnTopWithArguments()

@@ -1,11 +1,22 @@
 #include "app/composition/AppPages.h"
 
 #include "features/auth/AuthBindings.h"
-#include "features/profile/ProfileBindings.h"
-#include "features/reader/ReaderBindings.h"
+#include "features/auth/ForgotPasswordController.h"
+#include "features/auth/LoginController.h"
+#include "features/auth/OTPController.h"
+#include "features/auth/RegisterController.h"
 #include "features/bookmark/BookmarkBinding.h"
+#include "features/bookmark/BookmarkController.h"
 #include "features/bookspage/BooksPageBinding.h"
+#include "features/profile/ProfileBindings.h"
+#include "features/profile/ProfileTabController.h"
+#include "features/reader/ReaderBindings.h"
+#include "features/reader/ReaderController.h"
+#include "features/splash/IntroController.h"
 #include "features/splash/SplashBindings.h"
+#include "features/splash/SplashController.h"
+#include "shell/ControllerOf.h"
+#include "shell/SettingController.h"
 
 namespace pagora::app {
 
@@ -19,30 +30,44 @@ QUrl AppPages::placeholder()
     return QUrl(QStringLiteral("qrc:/qt/qml/Pagora/Shell/PlaceholderScreen.qml"));
 }
 
-// One line per route. A feature fills its line with its screen and binding, e.g.
-//   {"/Login", featureScreen("LoginScreen"), &LoginBinding::dependencies},
-// where the binding puts its controller: ServiceRegistry::instance()->lazyPut<LoginController>().
+// One line per route. A feature fills its line with its screen, its binding and the controller its
+// screen is given, e.g.
+//   {"/Login", featureScreen("LoginScreen"), &AuthBindings::login, controllerOf<LoginController>()},
+// where the binding puts the controller (ServiceRegistry::instance()->lazyPut<LoginController>())
+// and the screen declares `required property LoginController controller`.
 QList<shell::RouteDefinition> AppPages::pages()
 {
     return {
-        {QStringLiteral("/"), featureScreen(QStringLiteral("SplashScreen")), &splash::SplashBindings::dependencies},
-        {QStringLiteral("/Intro"), featureScreen(QStringLiteral("IntroScreen")), &splash::SplashBindings::intro},
-        {QStringLiteral("/Register"), featureScreen(QStringLiteral("RegisterScreen")), &auth::AuthBindings::register_},
-        {QStringLiteral("/ForgotPassword"), featureScreen(QStringLiteral("ForgotScreen")), &auth::AuthBindings::forgotPassword},
-        {QStringLiteral("/Login"), featureScreen(QStringLiteral("LoginScreen")), &auth::AuthBindings::login},
-        {QStringLiteral("/OTP"), featureScreen(QStringLiteral("OTPScreen")), &auth::AuthBindings::otp},
+        {QStringLiteral("/"), featureScreen(QStringLiteral("SplashScreen")), &splash::SplashBindings::dependencies,
+         shell::controllerOf<splash::SplashController>()},
+        {QStringLiteral("/Intro"), featureScreen(QStringLiteral("IntroScreen")), &splash::SplashBindings::intro,
+         shell::controllerOf<splash::IntroController>()},
+        {QStringLiteral("/Register"), featureScreen(QStringLiteral("RegisterScreen")), &auth::AuthBindings::register_,
+         shell::controllerOf<auth::RegisterController>()},
+        {QStringLiteral("/ForgotPassword"), featureScreen(QStringLiteral("ForgotScreen")), &auth::AuthBindings::forgotPassword,
+         shell::controllerOf<auth::ForgotPasswordController>()},
+        {QStringLiteral("/Login"), featureScreen(QStringLiteral("LoginScreen")), &auth::AuthBindings::login,
+         shell::controllerOf<auth::LoginController>()},
+        {QStringLiteral("/OTP"), featureScreen(QStringLiteral("OTPScreen")), &auth::AuthBindings::otp,
+         shell::controllerOf<auth::OTPController>()},
+        {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
         {QStringLiteral("/Library"), placeholder(), {}},             // LibraryTabScreen ("Library")
         {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
-        {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
-        {QStringLiteral("/Preview"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies},
-        {QStringLiteral("/ProfileTab"), featureScreen(QStringLiteral("ProfileTabScreen")), &profile::ProfileBindings::profileTab},
-        {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {}},
-        {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
+        {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies,
+         shell::controllerOf<reader::ReaderController>()},
+        {QStringLiteral("/Preview"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies,
+         shell::controllerOf<reader::ReaderController>()},
+        {QStringLiteral("/ProfileTab"), featureScreen(QStringLiteral("ProfileTabScreen")), &profile::ProfileBindings::profileTab,
+         shell::controllerOf<profile::ProfileTabController>()},
+        {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {},
+         shell::controllerOf<shell::SettingController>()},
         {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
         {QStringLiteral("/ShoppingCartScreen"), placeholder(), {}},  // ShoppingCartScreen, ShoppingCartBinding
-        {QStringLiteral("/BookmarkScreen"), featureScreen(QStringLiteral("BookmarkScreen")), &bookmark::BookmarkBinding::dependencies},
+        {QStringLiteral("/BookmarkScreen"), featureScreen(QStringLiteral("BookmarkScreen")), &bookmark::BookmarkBinding::dependencies,
+         shell::controllerOf<bookmark::BookmarkController>()},
         {QStringLiteral("/OrderTrackingScreen"), placeholder(), {}}, // OrderTrackingScreen, OrderTrackingBinding
-        {QStringLiteral("/BooksPageScreen"), featureScreen(QStringLiteral("BooksPageScreen")), &bookspage::BooksPageBinding::dependencies},
+        {QStringLiteral("/BooksPageScreen"), featureScreen(QStringLiteral("BooksPageScreen")), &bookspage::BooksPageBinding::dependencies,
+         &bookspage::BooksPageBinding::controller},
     };
 }
 

@@ -45,7 +45,7 @@ ApplicationWindow {
     Binding { target: AppConfig; property: "windowWidth"; value: window.width }
     Binding { target: AppConfig; property: "windowHeight"; value: window.height }
 
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     NavigatorStack {

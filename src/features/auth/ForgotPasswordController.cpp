@@ -9,6 +9,7 @@
 #include "shell/Routing.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/auth/AuthUsecase.h"
+#include "shell/RouteArgs.h"
 
 #include <QPromise>
 
@@ -26,34 +27,17 @@ ForgotPasswordController::~ForgotPasswordController() = default;
 
 void ForgotPasswordController::onInit()
 {
-    m_phone.clear();
-    m_password.clear();
+    resetPhoneAndPassword();
     m_command.reset();
     formReset();
-}
-
-void ForgotPasswordController::setPhone(const QString &phone)
-{
-    if (m_phone == phone)
-        return;
-    m_phone = phone;
-    fieldChanged();
-}
-
-void ForgotPasswordController::setPassword(const QString &password)
-{
-    if (m_password == password)
-        return;
-    m_password = password;
-    fieldChanged();
 }
 
 const shell::ForgotPasswordCommand &ForgotPasswordController::command()
 {
     if (!m_command)
         m_command.emplace();
-    m_command->phone = core::normalisePhoneOrPrefix(m_phone);
-    m_command->password = m_password;
+    m_command->phone = core::normalisePhoneOrPrefix(phone());
+    m_command->password = password();
     return *m_command;
 }
 
@@ -70,7 +54,7 @@ QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)
     if (!isFormValid() || isLoading())
         return QtFuture::makeReadyFuture(false);
     const shell::ForgotPasswordCommand sent = command();
-    const QString typedPhone = m_phone;
+    const QString typedPhone = phone();
     setIsLoading(true);
     return m_auth->phoneVerification(sent)
         .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
@@ -79,8 +63,8 @@ QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)
                 m_command->trackingCode = result.value().trackingCode;
                 if (openCodeScreen)
                     shell::pgPushNamed(QStringLiteral("/OTP"),
-                                   {{QStringLiteral("screenType"), QStringLiteral("ForgotPassword")},
-                                    {QStringLiteral("phone"), typedPhone}});
+                                   {{shell::RouteArgs::screenType, QStringLiteral("ForgotPassword")},
+                                    {shell::RouteArgs::phone, typedPhone}});
             }
             setIsLoading(false);
             return result.isOk();

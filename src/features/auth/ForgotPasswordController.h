@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::shell {
 class AuthUsecase;
@@ -21,8 +22,8 @@ namespace pagora::auth {
 class ForgotPasswordController : public FormController
 {
     Q_OBJECT
-    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the \"/ForgotPassword\" route")
 
 public:
     explicit ForgotPasswordController(std::shared_ptr<shell::AuthRepository> repository = {},
@@ -31,10 +32,6 @@ public:
 
     void onInit() override;
 
-    QString phone() const { return m_phone; }
-    void setPhone(const QString &phone);
-    QString password() const { return m_password; }
-    void setPassword(const QString &password);
 
 
     const shell::ForgotPasswordCommand &command();
@@ -49,8 +46,6 @@ private:
     QFuture<bool> requestPhoneCode(bool openCodeScreen);
     net::CRUDOperationDS check() override;
 
-    QString m_phone;
-    QString m_password;
     std::optional<shell::ForgotPasswordCommand> m_command;
     std::unique_ptr<shell::AuthUsecase> m_auth;
 };

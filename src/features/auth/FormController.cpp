@@ -4,6 +4,28 @@
 
 namespace pagora::auth {
 
+void FormController::setPhone(const QString &phone)
+{
+    if (m_phone == phone)
+        return;
+    m_phone = phone;
+    fieldChanged();
+}
+
+void FormController::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    fieldChanged();
+}
+
+void FormController::resetPhoneAndPassword()
+{
+    m_phone.clear();
+    m_password.clear();
+}
+
 void FormController::setShowPassword(bool show)
 {
     if (m_showPassword == show)

@@ -4,21 +4,31 @@
 #include "shell/BaseController.h"
 
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::auth {
 
-// What the sign-in, registration and reset forms share: the outcome of the last check, the
-// messages under the fields and the password eye. A form is checked from the start (so its button
+// What the sign-in, registration and reset forms share: the phone and password fields, the
+// outcome of the last check, the messages under the fields and the password eye. A form is checked from the start (so its button
 // stays disabled), but its messages show only once the user has changed something: an untouched
 // form is not an error.
 class FormController : public shell::BaseController
 {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
     Q_PROPERTY(bool showPassword READ showPassword WRITE setShowPassword NOTIFY showPasswordChanged)
     Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
 
 public:
     using BaseController::BaseController;
+
+    // The phone as typed (normalised only when the command is made) and the password.
+    QString phone() const { return m_phone; }
+    void setPhone(const QString &phone);
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
 
     bool showPassword() const { return m_showPassword; }
     void setShowPassword(bool show);
@@ -41,10 +51,14 @@ protected:
     void fieldChanged();
     // After the fields were emptied: check again, show nothing.
     void formReset();
+    // Empties the phone and password; the form then empties its own fields and runs formReset().
+    void resetPhoneAndPassword();
 
 private:
     void revalidate();
 
+    QString m_phone;
+    QString m_password;
     bool m_showPassword = false;
     bool m_edited = false;
     net::CRUDOperationDS m_validation;

@@ -18,26 +18,9 @@ LoginController::~LoginController() = default;
 
 void LoginController::onInit()
 {
-    m_phone.clear();
-    m_password.clear();
+    resetPhoneAndPassword();
     m_command.reset();
     formReset();
-}
-
-void LoginController::setPhone(const QString &phone)
-{
-    if (m_phone == phone)
-        return;
-    m_phone = phone;
-    fieldChanged();
-}
-
-void LoginController::setPassword(const QString &password)
-{
-    if (m_password == password)
-        return;
-    m_password = password;
-    fieldChanged();
 }
 
 const shell::LoginCommand &LoginController::command()
@@ -46,8 +29,8 @@ const shell::LoginCommand &LoginController::command()
         m_command.emplace();
     // A text that is no number gives no phone at all (and so the phone message), rather than
     // quietly sending the last number that was valid while the field shows something else.
-    m_command->username = core::normalisePhone(m_phone).value_or(QString());
-    m_command->password = m_password;
+    m_command->username = core::normalisePhone(phone()).value_or(QString());
+    m_command->password = password();
     return *m_command;
 }
 

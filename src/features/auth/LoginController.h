@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::shell {
 class AuthUsecase;
@@ -19,8 +20,8 @@ namespace pagora::auth {
 class LoginController : public FormController
 {
     Q_OBJECT
-    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the \"/Login\" route")
 
 public:
     explicit LoginController(std::shared_ptr<shell::AuthRepository> repository = {}, QObject *parent = nullptr);
@@ -28,10 +29,6 @@ public:
 
     void onInit() override;
 
-    QString phone() const { return m_phone; }
-    void setPhone(const QString &phone);
-    QString password() const { return m_password; }
-    void setPassword(const QString &password);
 
 
     // The command as it will be sent (username = the normalised phone).
@@ -46,8 +43,6 @@ protected:
 
 private:
 
-    QString m_phone;
-    QString m_password;
     std::optional<shell::LoginCommand> m_command;
     std::unique_ptr<shell::AuthUsecase> m_auth;
 };

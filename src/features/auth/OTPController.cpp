@@ -6,6 +6,7 @@
 #include "shell/Navigator.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/Timers.h"
+#include "shell/RouteArgs.h"
 
 namespace pagora::auth {
 
@@ -17,8 +18,8 @@ OTPController::OTPController(QObject *parent)
 void OTPController::onInit()
 {
     const QVariantMap arguments = shell::Navigator::instance()->currentArguments();
-    m_screenType = arguments.value(QStringLiteral("screenType")).toString();
-    m_phone = arguments.value(QStringLiteral("phone")).toString();
+    m_screenType = arguments.value(shell::RouteArgs::screenType).toString();
+    m_phone = arguments.value(shell::RouteArgs::phone).toString();
     m_code.clear();
     setSecondsLeft(kResendSeconds);
     setCanResend(false);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::auth {
 
@@ -15,6 +16,8 @@ namespace pagora::auth {
 class OTPController : public shell::BaseController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the \"/OTP\" route")
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(QString screenType READ screenType CONSTANT)
     Q_PROPERTY(QString phone READ phone CONSTANT)

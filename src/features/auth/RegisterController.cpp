@@ -6,6 +6,7 @@
 #include "features/auth/SignInCompletion.h"
 #include "shell/Routing.h"
 #include "shell/auth/AuthUsecase.h"
+#include "shell/RouteArgs.h"
 
 namespace pagora::auth {
 
@@ -20,8 +21,7 @@ RegisterController::~RegisterController() = default;
 void RegisterController::onInit()
 {
     m_fullName.clear();
-    m_phone.clear();
-    m_password.clear();
+    resetPhoneAndPassword();
     m_termsAccepted = false;
     m_command.reset();
     formReset();
@@ -32,22 +32,6 @@ void RegisterController::setFullName(const QString &name)
     if (m_fullName == name)
         return;
     m_fullName = name;
-    fieldChanged();
-}
-
-void RegisterController::setPhone(const QString &phone)
-{
-    if (m_phone == phone)
-        return;
-    m_phone = phone;
-    fieldChanged();
-}
-
-void RegisterController::setPassword(const QString &password)
-{
-    if (m_password == password)
-        return;
-    m_password = password;
     fieldChanged();
 }
 
@@ -66,8 +50,8 @@ const shell::RegisterCommand &RegisterController::command()
     m_command->fullname = m_fullName.trimmed();
     // A text that is no number gives no phone at all (and so the phone message), rather than
     // quietly sending the last number that was valid while the field shows something else.
-    m_command->phone = core::normalisePhone(m_phone).value_or(QString());
-    m_command->password = m_password;
+    m_command->phone = core::normalisePhone(phone()).value_or(QString());
+    m_command->password = password();
     return *m_command;
 }
 
@@ -85,7 +69,7 @@ QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)
     if (!isFormValid() || isLoading())
         return QtFuture::makeReadyFuture(false);
     m_phoneCommand.phone = command().phone;
-    const QString typedPhone = m_phone;
+    const QString typedPhone = phone();
     setIsLoading(true);
     return m_auth->phoneVerification(m_phoneCommand)
         .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
@@ -93,8 +77,8 @@ QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)
                 command();
                 m_command->trackingCode = result.value().trackingCode;
                 if (openCodeScreen)
-                    shell::pgPushNamed(QStringLiteral("/OTP"), {{QStringLiteral("screenType"), QStringLiteral("Register")},
-                                                            {QStringLiteral("phone"), typedPhone}});
+                    shell::pgPushNamed(QStringLiteral("/OTP"), {{shell::RouteArgs::screenType, QStringLiteral("Register")},
+                                                            {shell::RouteArgs::phone, typedPhone}});
             }
             setIsLoading(false);
             return result.isOk();

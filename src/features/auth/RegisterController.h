@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::shell {
 class AuthUsecase;
@@ -21,9 +22,9 @@ namespace pagora::auth {
 class RegisterController : public FormController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the \"/Register\" route")
     Q_PROPERTY(QString fullName READ fullName WRITE setFullName NOTIFY fieldsChanged)
-    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
     Q_PROPERTY(bool termsAccepted READ termsAccepted WRITE setTermsAccepted NOTIFY fieldsChanged)
 
 public:
@@ -34,10 +35,6 @@ public:
 
     QString fullName() const { return m_fullName; }
     void setFullName(const QString &name);
-    QString phone() const { return m_phone; }
-    void setPhone(const QString &phone);
-    QString password() const { return m_password; }
-    void setPassword(const QString &password);
     bool termsAccepted() const { return m_termsAccepted; }
     void setTermsAccepted(bool accepted);
 
@@ -58,8 +55,6 @@ private:
     net::CRUDOperationDS check() override;
 
     QString m_fullName;
-    QString m_phone;
-    QString m_password;
     bool m_termsAccepted = false;
     std::optional<shell::RegisterCommand> m_command;
     shell::ForgotPasswordCommand m_phoneCommand;

@@ -10,19 +10,25 @@ StackView {
     // The navigator to mirror; the application's one unless a screen hosts its own.
     property Navigator navigator: Routing.root
 
+    // What a screen is created with: its route's controller, when the route names one (the
+    // screen then declares `required property <Type> controller`).
+    function initialProperties(route) {
+        return route.controller ? { controller: route.controller } : {}
+    }
+
     function rebuild() {
         stack.clear(StackView.Immediate)
         const routes = navigator ? navigator.routes() : []
         for (let i = 0; i < routes.length; ++i)
-            stack.push(routes[i].screen, {}, StackView.Immediate)
+            stack.push(routes[i].screen, stack.initialProperties(routes[i]), StackView.Immediate)
     }
 
     function sync(keep, pushed) {
         const hasPush = pushed !== undefined && pushed.screen !== undefined
         if (hasPush && keep > 0 && keep === stack.depth - 1) {
-            stack.replace(stack.currentItem, pushed.screen, {})
+            stack.replace(stack.currentItem, pushed.screen, stack.initialProperties(pushed))
         } else if (hasPush && keep === 0 && stack.depth > 0) {
-            stack.replace(null, pushed.screen, {})
+            stack.replace(null, pushed.screen, stack.initialProperties(pushed))
         } else {
             if (keep < stack.depth) {
                 if (keep === 0)
@@ -31,7 +37,7 @@ StackView {
                     stack.pop(stack.get(keep - 1))
             }
             if (hasPush)
-                stack.push(pushed.screen, {})
+                stack.push(pushed.screen, stack.initialProperties(pushed))
         }
         // A screen that failed to load leaves the two stacks apart: start over from the navigator.
         if (navigator && stack.depth !== navigator.depth)

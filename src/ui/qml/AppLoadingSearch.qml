@@ -17,7 +17,8 @@ Item {
         id: glass
         anchors.fill: parent
         source: "qrc:/assets/icons/hourglass.svg"
-        sourceSize: Qt.size(root.size, root.size)
+        sourceSize.width: root.size
+        sourceSize.height: root.size
         color: root.color
         SequentialAnimation on rotation {
             loops: Animation.Infinite

@@ -11,7 +11,7 @@ Item {
     // The cover path as the service gives it, e.g. "covers/abc.jpg".
     property string path: ""
     readonly property url resolved: CoverCache.sourceFrom(CoverCache.imageBase, path)
-    readonly property bool hasPath: resolved.toString() !== ""
+    readonly property bool hasPath: String(root.resolved) !== ""
     readonly property int status: hasPath ? cover.status : Image.Null
     readonly property bool failed: !hasPath || cover.status === Image.Error
 
@@ -23,8 +23,8 @@ Item {
         objectName: "cachImageCover"
         anchors.fill: parent
         source: root.resolved
-        sourceSize: Qt.size(Math.ceil(root.width * Screen.devicePixelRatio),
-                            Math.ceil(root.height * Screen.devicePixelRatio))
+        sourceSize.width: Math.ceil(root.width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(root.height * Screen.devicePixelRatio)
         fillMode: Image.Stretch
         asynchronous: true
         cache: true

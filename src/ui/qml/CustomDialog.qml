@@ -35,7 +35,7 @@ Popup {
     }
 
     contentItem: Item {
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         Column {
@@ -48,13 +48,15 @@ Popup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 80
                 width: 80
-                sourceSize: Qt.size(80, 80)
+                sourceSize.width: 80
+                sourceSize.height: 80
                 source: "qrc:/assets/images/pagora.svg"
                 color: PgColors.primaryColorLightRev()
             }
 
             Text {
                 objectName: "customDialogTitle"
+                textFormat: Text.PlainText
                 x: 23
                 width: parent.width - 46
                 topPadding: 20

@@ -9,7 +9,7 @@ Item {
 
     property string address: ""
     readonly property url resolved: CoverCache.sourceForUrl(address)
-    readonly property bool failed: resolved.toString() === "" || picture.status === Image.Error
+    readonly property bool failed: String(root.resolved) === "" || picture.status === Image.Error
 
     implicitWidth: 56
     implicitHeight: 60
@@ -19,7 +19,8 @@ Item {
         id: picture
         anchors.fill: parent
         source: root.resolved
-        sourceSize: Qt.size(root.width * 2, root.height * 2)
+        sourceSize.width: root.width * 2
+        sourceSize.height: root.height * 2
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         visible: !root.failed && status === Image.Ready

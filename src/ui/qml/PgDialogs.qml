@@ -16,7 +16,7 @@ QtObject {
             updateDialogComponent = Qt.createComponent("UpdateDialog.qml")
         const dialog = updateDialogComponent.createObject(host, {
             title: title, content: content, actions: actions || [], destroyOnClose: true
-        })
+        }) as UpdateDialog
         dialog.open()
         return dialog
     }
@@ -26,7 +26,7 @@ QtObject {
         if (!customDialogComponent)
             customDialogComponent = Qt.createComponent("CustomDialog.qml")
         const dialog = customDialogComponent.createObject(host,
-                                                          { title: title, destroyOnClose: true })
+                                                          { title: title, destroyOnClose: true }) as CustomDialog
         if (typeof onConfirm === "function")
             dialog.confirmed.connect(onConfirm)
         dialog.open()

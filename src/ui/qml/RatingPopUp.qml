@@ -30,7 +30,7 @@ Popup {
     }
 
     contentItem: Item {
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         ToolButton {
@@ -52,7 +52,8 @@ Popup {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 80
                 width: 80
-                sourceSize: Qt.size(80, 80)
+                sourceSize.width: 80
+                sourceSize.height: 80
                 source: "qrc:/assets/images/pagora.svg"
                 color: PgColors.primaryColorLightRev()
             }

@@ -38,7 +38,8 @@ ColumnLayout {
 
             Image {
                 source: root.iconSource
-                sourceSize: Qt.size(20, 20)
+                sourceSize.width: 20
+                sourceSize.height: 20
                 Layout.preferredWidth: 20
                 Layout.preferredHeight: 20
                 opacity: 0.6

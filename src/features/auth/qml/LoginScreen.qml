@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "loginScreen"
 
-    readonly property var controller: Registry.find("LoginController")
+    required property LoginController controller
 
     background: Rectangle { color: PgColors.backgroundColor }
 
@@ -26,7 +26,7 @@ Page {
             y: 40
             spacing: 12
 
-            AuthDecor {
+            DecorAnimation {
                 asset: "assets/images/login.json"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 180
@@ -45,26 +45,26 @@ Page {
 
             AuthField {
                 objectName: "loginPhone"
-                text: page.controller ? page.controller.phone : ""
+                text: page.controller.phone
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
-                error: page.controller ? (page.controller.errors.phone || "") : ""
-                onEdited: (text) => { if (page.controller) page.controller.phone = text }
+                error: page.controller.errors.phone || ""
+                onEdited: (text) => { page.controller.phone = text }
             }
 
             AuthField {
                 objectName: "loginPassword"
-                text: page.controller ? page.controller.password : ""
+                text: page.controller.password
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("Password")
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
-                revealed: page.controller ? page.controller.showPassword : false
-                error: page.controller ? (page.controller.errors.password || "") : ""
-                onEdited: (text) => { if (page.controller) page.controller.password = text }
-                onEyeToggled: if (page.controller) page.controller.toggleShowPassword()
+                revealed: page.controller.showPassword
+                error: page.controller.errors.password || ""
+                onEdited: (text) => { page.controller.password = text }
+                onEyeToggled: page.controller.toggleShowPassword()
             }
 
             CustomButton {
@@ -75,8 +75,8 @@ Page {
                 Layout.topMargin: 8
                 text: Shell.Translate.translate("Login")
                 fontSize: 15
-                enabled: page.controller ? page.controller.isFormValid : false
-                loading: page.controller ? page.controller.isLoading : false
+                enabled: page.controller.isFormValid
+                loading: page.controller.isLoading
                 onActivated: page.controller.login()
             }
 

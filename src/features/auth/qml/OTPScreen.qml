@@ -11,8 +11,8 @@ Page {
     id: page
     objectName: "otpScreen"
 
-    readonly property var controller: Registry.find("OTPController")
-    readonly property string code: controller ? controller.code : ""
+    required property OTPController controller
+    readonly property string code: page.controller.code
 
     background: Rectangle { color: PgColors.backgroundColor }
 
@@ -32,7 +32,7 @@ Page {
             y: 40
             spacing: 14
 
-            AuthDecor {
+            DecorAnimation {
                 asset: "assets/images/otp.json"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 160
@@ -42,7 +42,7 @@ Page {
             Text {
                 objectName: "otpTitle"
                 Layout.fillWidth: true
-                text: page.controller && page.controller.isRegister ? Shell.Translate.translate("Register")
+                text: page.controller.isRegister ? Shell.Translate.translate("Register")
                                                                      : Shell.Translate.translate("ForgotPassword")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
@@ -55,8 +55,8 @@ Page {
                 objectName: "otpPhoneText"
                 Layout.fillWidth: true
                 textFormat: Text.StyledText
-                text: "کد ارسالی به شماره " + page.bold(page.controller ? page.controller.phoneTail : "")
-                      + " *** " + page.bold(page.controller ? page.controller.phoneHead : "") + " را وارد کنید"
+                text: "کد ارسالی به شماره " + page.bold(page.controller.phoneTail)
+                      + " *** " + page.bold(page.controller.phoneHead) + " را وارد کنید"
                 color: PgColors.white_greyN_color
                 font.family: PgColors.fontFamily
                 font.pixelSize: 14
@@ -81,8 +81,6 @@ Page {
                     // it both ways, also when "Clear" or a resend empties it.
                     Component.onCompleted: text = page.code
                     onTextEdited: {
-                        if (!page.controller)
-                            return
                         page.controller.code = text
                         if (text !== page.code)
                             text = page.code
@@ -136,11 +134,11 @@ Page {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
                 fontSize: 15
-                text: page.controller && page.controller.canResend
+                text: page.controller.canResend
                       ? Shell.Translate.translate("ResendCode")
-                      : Shell.Translate.replaceFarsiNumber(String(page.controller ? page.controller.secondsLeft : 0))
-                enabled: page.controller ? page.controller.canResend : false
-                loading: page.controller ? page.controller.isLoading : false
+                      : Shell.Translate.replaceFarsiNumber(String(page.controller.secondsLeft))
+                enabled: page.controller.canResend
+                loading: page.controller.isLoading
                 onActivated: page.controller.resendCode()
             }
 

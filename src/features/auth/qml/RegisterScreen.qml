@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "registerScreen"
 
-    readonly property var controller: Registry.find("RegisterController")
+    required property RegisterController controller
 
     background: Rectangle { color: PgColors.backgroundColor }
 
@@ -26,7 +26,7 @@ Page {
             y: 40
             spacing: 10
 
-            AuthDecor {
+            DecorAnimation {
                 asset: "assets/images/register.json"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: 180
@@ -45,36 +45,36 @@ Page {
 
             AuthField {
                 objectName: "registerFullName"
-                text: page.controller ? page.controller.fullName : ""
+                text: page.controller.fullName
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("FullName")
                 iconSource: "qrc:/assets/icons/person.svg"
-                error: page.controller ? (page.controller.errors.fullName || "") : ""
-                onEdited: (text) => { if (page.controller) page.controller.fullName = text }
+                error: page.controller.errors.fullName || ""
+                onEdited: (text) => { page.controller.fullName = text }
             }
 
             AuthField {
                 objectName: "registerPhone"
-                text: page.controller ? page.controller.phone : ""
+                text: page.controller.phone
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
-                error: page.controller ? (page.controller.errors.phone || "") : ""
-                onEdited: (text) => { if (page.controller) page.controller.phone = text }
+                error: page.controller.errors.phone || ""
+                onEdited: (text) => { page.controller.phone = text }
             }
 
             AuthField {
                 objectName: "registerPassword"
-                text: page.controller ? page.controller.password : ""
+                text: page.controller.password
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("Password")
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
-                revealed: page.controller ? page.controller.showPassword : false
-                error: page.controller ? (page.controller.errors.password || "") : ""
-                onEdited: (text) => { if (page.controller) page.controller.password = text }
-                onEyeToggled: if (page.controller) page.controller.toggleShowPassword()
+                revealed: page.controller.showPassword
+                error: page.controller.errors.password || ""
+                onEdited: (text) => { page.controller.password = text }
+                onEyeToggled: page.controller.toggleShowPassword()
             }
 
             RowLayout {
@@ -82,8 +82,8 @@ Page {
                 spacing: 0
                 CheckBox {
                     objectName: "termsCheck"
-                    checked: page.controller ? page.controller.termsAccepted : false
-                    onToggled: if (page.controller) page.controller.termsAccepted = checked
+                    checked: page.controller.termsAccepted
+                    onToggled: page.controller.termsAccepted = checked
                 }
                 Label {
                     text: "قوانین و مقررات"
@@ -94,7 +94,7 @@ Page {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: Routing.pushNewScreen("qrc:/qt/qml/Pagora/Features/TermsScreen.qml")
+                        onClicked: Routing.pgPushNamed("/Terms")
                     }
                 }
                 Label {
@@ -115,8 +115,8 @@ Page {
                 Layout.topMargin: 6
                 text: Shell.Translate.translate("Register")
                 fontSize: 15
-                enabled: page.controller ? page.controller.isFormValid : false
-                loading: page.controller ? page.controller.isLoading : false
+                enabled: page.controller.isFormValid
+                loading: page.controller.isLoading
                 onActivated: page.controller.requestCode()
             }
         }

@@ -89,7 +89,8 @@ Page {
             anchors.centerIn: parent
             anchors.verticalCenterOffset: -10
             source: "qrc:/assets/images/pagora.svg"
-            sourceSize: Qt.size(90, 90)
+            sourceSize.width: 90
+            sourceSize.height: 90
             color: "white"
             opacity: 1 - page.folded
             scale: 1 + Math.max(0, -flick.contentY) / 200

@@ -13,13 +13,12 @@ Page {
 
     background: Rectangle { color: PgColors.backgroundColor }
 
-    // Put by the route's binding; the swipe view tells it which page shows.
-    readonly property var intro: Registry.find("IntroController")
+    // Given by the route; the swipe view tells it which page shows.
+    required property IntroController controller
     Binding {
-        target: page.intro
+        target: page.controller
         property: "currentPage"
         value: view.currentIndex
-        when: page.intro !== null
     }
 
     readonly property var pages: [
@@ -55,7 +54,7 @@ Page {
                     anchors.centerIn: parent
                     width: Math.min(470, page.width - 48)
                     spacing: 16
-                    AuthDecor {
+                    DecorAnimation {
                         asset: modelData.animation
                         running: view.currentIndex === index
                         Layout.alignment: Qt.AlignHCenter
@@ -105,8 +104,8 @@ Page {
             font.pixelSize: 14
             font.capitalization: Font.MixedCase
             Material.foreground: PgColors.white_greyN_color
-            visible: !(intro && intro.isLastPage)
-            onClicked: intro?.setFirstTime()
+            visible: !page.controller.isLastPage
+            onClicked: page.controller.setFirstTime()
         }
 
         Row {
@@ -135,7 +134,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             width: 52
             height: 52
-            visible: !(intro && intro.isLastPage)
+            visible: !page.controller.isLastPage
             hoverEnabled: true
             onClicked: view.incrementCurrentIndex()
             background: Rectangle {
@@ -149,8 +148,12 @@ Page {
                 }
             }
             contentItem: IconImage {
-                source: "qrc:/assets/icons/arrow_forward.svg"
-                sourceSize: Qt.size(24, 24)
+                // Forward points the way a reader reads: to the left in a right-to-left client
+                // (this bar itself is not mirrored, so the glyph follows the application).
+                source: Application.layoutDirection === Qt.RightToLeft ? "qrc:/assets/icons/arrow_back.svg"
+                                                                          : "qrc:/assets/icons/arrow_forward.svg"
+                sourceSize.width: 24
+                sourceSize.height: 24
                 color: "white"
                 fillMode: Image.Pad
             }
@@ -161,12 +164,12 @@ Page {
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
-            visible: (intro && intro.isLastPage)
+            visible: page.controller.isLastPage
             width: 120
             text: "ورود"
             fontSize: 16
             font.weight: Font.DemiBold
-            onActivated: intro?.setFirstTime()
+            onActivated: page.controller.setFirstTime()
         }
     }
 }

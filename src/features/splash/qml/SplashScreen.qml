@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "splashScreen"
 
-    readonly property var controller: Registry.find("SplashController")
+    required property SplashController controller
     property var openDialog: null
 
     background: Rectangle {
@@ -40,14 +40,12 @@ Page {
     }
 
     function showCurrentDialog() {
-        if (openDialog) {
-            const old = openDialog
-            openDialog = null
+        if (page.openDialog) {
+            const old = page.openDialog
+            page.openDialog = null
             old.close()
         }
-        if (!controller)
-            return
-        const d = controller.dialog
+        const d = page.controller.dialog
         if (!d || d.kind === undefined)
             return
         const actions = []
@@ -56,7 +54,7 @@ Page {
             actions.push({ text: d.texts[i], objectName: "splashDialog_" + id,
                            onTriggered: function() { page.controller.dialogAction(id) } })
         }
-        openDialog = PgDialogs.showUpdateDialog(page, d.title, d.content, actions)
+        page.openDialog = PgDialogs.showUpdateDialog(page, d.title, d.content, actions)
     }
 
     Connections {
@@ -65,5 +63,5 @@ Page {
     }
 
     Component.onCompleted: showCurrentDialog()
-    Component.onDestruction: if (openDialog) openDialog.close()
+    Component.onDestruction: if (page.openDialog) page.openDialog.close()
 }

@@ -1,0 +1,16 @@
+# Runs the feature boundary check over TREE and compares its verdict with EXPECT_FAIL.
+execute_process(COMMAND ${PYTHON} ${CHECK} ${TREE}
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(EXPECT_FAIL)
+  if(NOT result EQUAL 1)
+    message(FATAL_ERROR "expected the check to refuse ${TREE} (exit 1), got: ${result}")
+  endif()
+  if(NOT err MATCHES "feature \"alpha\" (includes feature|uses QML type|opens screen)[^\n]*\"?beta")
+    message(FATAL_ERROR "the refusal does not name the offending pair")
+  endif()
+else()
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "expected the check to accept ${TREE}, got: ${result}")
+  endif()
+endif()
