@@ -4,6 +4,7 @@
 #include "shell/AuthController.h"
 #include "shell/Routing.h"
 #include "shell/SettingController.h"
+#include "shell/SignOut.h"
 #include "shell/Tools.h"
 
 #include <QPointer>
@@ -13,14 +14,17 @@ namespace pagora::shell {
 void NetHooks::install(SettingController *settings, AuthController *auth)
 {
     QPointer<SettingController> s(settings);
-    QPointer<AuthController> a(auth);
+    // The sign-out below finds AuthController through the registry (SignOut), as every other
+    // sign-out path does.
+    Q_UNUSED(auth);
     net::ServiceContext &context = net::ServiceContext::instance();
     context.setTokenProvider([s] { return s ? s->token() : QString(); });
     context.setMacIdProvider([s] { return s ? s->macId() : QString(); });
     context.setTransientMessageHook([](const QString &text) { Tools::showDialog(QStringList{text}); });
-    context.setSignOutHook([a] {
-        if (a)
-            a->checkToken();
+    // A 400/401 answer: forget the sign-in everywhere it is kept (checkToken included), then
+    // back to "/Home".
+    context.setSignOutHook([] {
+        SignOut::forgetToken();
         Routing::afterSignOut();
     });
 }

@@ -1,5 +1,6 @@
 #include "storage/SecretStore.h"
 
+#include "storage/QtKeychainKeyring.h"
 #include "storage/SettingsLogging.h"
 
 #include <QDir>
@@ -11,11 +12,8 @@
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#ifdef PAGORA_HAVE_KEYCHAIN
-#include <qt6keychain/keychain.h>
-#endif
-
 #include <atomic>
+#include <utility>
 #include <memory>
 
 namespace pagora::storage {
@@ -76,7 +74,7 @@ FileRead readSecretFile(const QString &path)
 } // namespace
 
 SecretStore::SecretStore(const QString &service, const QString &fallbackFolder, QObject *parent)
-    : QObject(parent), m_service(service), m_folder(fallbackFolder)
+    : QObject(parent), m_keyring(std::make_shared<QtKeychainKeyring>()), m_service(service), m_folder(fallbackFolder)
 {
 #ifndef PAGORA_HAVE_KEYCHAIN
     m_keyringEnabled = false;
@@ -97,6 +95,23 @@ SecretStore *SecretStore::instance()
 void SecretStore::setInstance(SecretStore *store)
 {
     g_instance = store;
+}
+
+void SecretStore::setKeyring(std::shared_ptr<Keyring> keyring)
+{
+    m_keyring = std::move(keyring);
+    m_keyringEnabled = m_keyring != nullptr;
+}
+
+void SecretStore::abandonKeyring()
+{
+    if (!m_pendingRead || !*m_pendingRead)
+        return;
+    const Done done = std::exchange(*m_pendingRead, Done());
+    m_pendingRead.reset();
+    qCDebug(lcPgSettings) << "the keyring did not answer in time";
+    switchToFile();
+    done();
 }
 
 QString SecretStore::fallbackFilePath() const
@@ -205,38 +220,37 @@ void SecretStore::readKey(const QString &key, Done done)
         done();
         return;
     }
-#ifdef PAGORA_HAVE_KEYCHAIN
-    auto *job = new QKeychain::ReadPasswordJob(m_service, this);
-    job->setAutoDelete(true);
-    job->setKey(key);
-    connect(job, &QKeychain::Job::finished, this, [this, key, done](QKeychain::Job *finished) {
-        auto *read = static_cast<QKeychain::ReadPasswordJob *>(finished);
-        switch (read->error()) {
-        case QKeychain::NoError:
-            m_backend = Backend::keyring;
-            if (!m_touched.contains(key))
-                m_cache.insert(key, read->textData());
+    // The step ends with the keyring's answer or with abandonKeyring(), whichever comes first.
+    auto pending = std::make_shared<Done>(std::move(done));
+    m_pendingRead = pending;
+    QPointer<SecretStore> self(this);
+    m_keyring->read(m_service, key, this, [self, key, pending](Keyring::Status status, const QString &text) {
+        if (!self || !*pending)
+            return; // given up on: the file answers for the keyring now
+        const Done done = std::exchange(*pending, Done());
+        if (self->m_pendingRead == pending)
+            self->m_pendingRead.reset();
+        switch (status) {
+        case Keyring::Status::ok:
+            self->m_backend = Backend::keyring;
+            if (!self->m_touched.contains(key))
+                self->m_cache.insert(key, text);
             break;
-        case QKeychain::EntryNotFound:
-            m_backend = Backend::keyring;
+        case Keyring::Status::notFound:
+            self->m_backend = Backend::keyring;
             break;
         default:
-            if (m_backend == Backend::unknown) {
-                qCDebug(lcPgSettings) << "keyring unavailable:" << read->error();
-                switchToFile();
+            if (self->m_backend == Backend::unknown) {
+                qCDebug(lcPgSettings) << "keyring unavailable";
+                self->switchToFile();
             } else {
                 const QString message = QStringLiteral("could not read a secret from the keyring");
                 qCWarning(lcPgSettings).noquote() << message;
-                emit errorOccurred(message);
+                emit self->errorOccurred(message);
             }
         }
         done();
     });
-    job->start();
-#else
-    switchToFile();
-    done();
-#endif
 }
 
 void SecretStore::writeFile(Done done, std::function<void(bool)> result)
@@ -262,36 +276,20 @@ void SecretStore::writeFile(Done done, std::function<void(bool)> result)
 void SecretStore::keyringWrite(const QString &key, const QString *value, Done done,
                                std::function<void(bool)> result)
 {
-#ifdef PAGORA_HAVE_KEYCHAIN
-    QKeychain::Job *job = nullptr;
-    if (value) {
-        auto *write = new QKeychain::WritePasswordJob(m_service, this);
-        write->setTextData(*value);
-        job = write;
-    } else {
-        job = new QKeychain::DeletePasswordJob(m_service, this);
-    }
-    job->setAutoDelete(true);
-    job->setKey(key);
     const bool removing = value == nullptr;
-    connect(job, &QKeychain::Job::finished, this, [this, done, result, removing](QKeychain::Job *j) {
-        const bool ok = j->error() == QKeychain::NoError
-            || (removing && j->error() == QKeychain::EntryNotFound);
-        if (!ok) {
-            const QString message = QStringLiteral("could not save a secret in the keyring");
-            qCWarning(lcPgSettings).noquote() << message << j->error();
-            emit errorOccurred(message);
-        }
-        result(ok);
-        done();
-    });
-    job->start();
-#else
-    Q_UNUSED(key)
-    Q_UNUSED(value)
-    result(false);
-    done();
-#endif
+    QPointer<SecretStore> self(this);
+    m_keyring->write(m_service, key, value ? std::optional<QString>(*value) : std::nullopt, this,
+                     [self, done, result, removing](Keyring::Status status) {
+                         const bool ok = status == Keyring::Status::ok
+                             || (removing && status == Keyring::Status::notFound);
+                         if (!ok && self) {
+                             const QString message = QStringLiteral("could not save a secret in the keyring");
+                             qCWarning(lcPgSettings).noquote() << message;
+                             emit self->errorOccurred(message);
+                         }
+                         result(ok);
+                         done();
+                     });
 }
 
 QFuture<bool> SecretStore::setValue(const QString &key, const QString &value)

@@ -9,8 +9,11 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace pagora::storage {
+
+class Keyring;
 
 // Keeps secrets (the access token) out of plain files and logs. The system keyring (QtKeychain)
 // is used when one answers; where none does (no session bus: it fails within milliseconds) the
@@ -41,6 +44,14 @@ public:
 
     // Tests: skip the keyring and use the file at once.
     void setKeyringEnabled(bool enabled) { m_keyringEnabled = enabled; }
+    // Tests: a keyring of their own (one that answers late, or never). Before load().
+    void setKeyring(std::shared_ptr<Keyring> keyring);
+
+    // A keyring that has not answered a read yet is given up for this run: the secrets go to
+    // the owner-only file from now on (announced once, like a keyring that is not there at
+    // all), and load() finishes from the file. Nothing happens once the keyring has answered
+    // everything it was asked. Its late answers are ignored.
+    void abandonKeyring();
 
     // Reads `keys` into the cache. The first keyring answer decides the backend.
     QFuture<void> load(const QStringList &keys = {kTokenKey, kAuthRecordKey});
@@ -73,6 +84,10 @@ private:
     void keyringWrite(const QString &key, const QString *value, Done done,
                       std::function<void(bool)> result);
 
+    std::shared_ptr<Keyring> m_keyring;
+    // The keyring read under way: its step's `done`, taken by whichever comes first, the answer
+    // or abandonKeyring().
+    std::shared_ptr<Done> m_pendingRead;
     QString m_service;
     QString m_folder;
     bool m_keyringEnabled = true;
