@@ -39,21 +39,29 @@ void AuthController::checkToken()
 
 QFuture<bool> AuthController::getProfile(std::function<void()> onFailure)
 {
-    if (!m_loader) {
+    return fetchProfile([onFailure](const net::Failure &) {
         if (onFailure)
             onFailure();
+    });
+}
+
+QFuture<bool> AuthController::fetchProfile(std::function<void(const net::Failure &)> onFailure)
+{
+    if (!m_loader) {
+        if (onFailure)
+            onFailure(net::Failure());
         return QtFuture::makeReadyFuture(false);
     }
-    return m_loader().then(this, [this, onFailure](const std::optional<QJsonObject> &profile) {
-        if (!profile) {
+    return m_loader().then(this, [this, onFailure](const net::Result<QJsonObject> &profile) {
+        if (!profile.isOk()) {
             if (onFailure)
-                onFailure();
+                onFailure(profile.failure());
             return false;
         }
-        m_profile = *profile;
+        m_profile = profile.value();
         if (auto *account = ServiceRegistry::instance()->find<AccountController>())
-            account->setUser(*profile);
-        storage::SettingsStore::instance()->setValue(QStringLiteral("UserInfo"), profile->toVariantMap());
+            account->setUser(m_profile);
+        storage::SettingsStore::instance()->setValue(QStringLiteral("UserInfo"), m_profile.toVariantMap());
         emit profileChanged();
         return true;
     });

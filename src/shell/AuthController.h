@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/Result.h"
 #include "shell/Controller.h"
 
 #include <QFuture>
@@ -22,8 +23,9 @@ class AuthController : public Controller
     Q_PROPERTY(QVariantMap profile READ profile NOTIFY profileChanged)
 
 public:
-    // Fetches the profile record (the profile feature's use case); none on failure.
-    using ProfileLoader = std::function<QFuture<std::optional<QJsonObject>>()>;
+    // Fetches the profile record (the profile feature's endpoint), keeping the request layer's
+    // typed failure so the start-up can tell a refused sign-in from a lost connection.
+    using ProfileLoader = std::function<QFuture<net::Result<QJsonObject>>()>;
 
     explicit AuthController(QObject *parent = nullptr);
 
@@ -42,6 +44,9 @@ public:
     // Fetches the profile; on success keeps it, hands it to AccountController.setUser, writes it
     // under "UserInfo" and gives true; on failure runs onFailure (when given) and gives false.
     QFuture<bool> getProfile(std::function<void()> onFailure = {});
+    // The same, telling onFailure why: a 400/401 (the request layer has signed out already), no
+    // connection, or another failure.
+    QFuture<bool> fetchProfile(std::function<void(const net::Failure &)> onFailure);
 
 signals:
     void isLoggedInChanged();

@@ -183,7 +183,7 @@ private slots:
     void serviceFailuresKeepForm()
     {
         QFETCH(QString, fault);
-        const QString base = f.store->baseUrl();
+        // The service address, idle time-out and latency are put back by the fixture's cleanup.
         if (fault == QLatin1String("500"))
             QVERIFY(f.store->forceStatus(QStringLiteral("auth/login"), 500, 1));
         else if (fault == QLatin1String("cut"))
@@ -199,8 +199,6 @@ private slots:
         login->setPassword(test::StoreProcess::demoPassword());
         QFuture<bool> sent = login->submit();
         QVERIFY(f.settle([&] { return sent.isFinished(); }));
-        net::ServiceContext::instance().setBaseAddress(base);
-        net::ServiceContext::instance().setIdleTimeoutMs(net::ServiceContext::kDefaultIdleTimeoutMs);
         QVERIFY(!sent.result());
         QVERIFY(!login->isLoading());
         QVERIFY(f.token().isEmpty());

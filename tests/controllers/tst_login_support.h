@@ -120,8 +120,13 @@ public:
         shell::Timers::setInstance(nullptr);
         timers.reset();
         dataDir.reset();
-        if (store)
+        // What a test may have changed, put back here so a failed wait cannot leave it behind
+        // for the tests after it.
+        net::ServiceContext::instance().setIdleTimeoutMs(net::ServiceContext::kDefaultIdleTimeoutMs);
+        if (store) {
             store->clearFaults();
+            net::ServiceContext::instance().setBaseAddress(store->baseUrl());
+        }
     }
 
     // Lets real I/O run and moves virtual time in 10 ms steps until the condition holds or the

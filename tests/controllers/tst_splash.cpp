@@ -262,12 +262,11 @@ private slots:
         if (registered)
             storage::SettingsStore::instance()->setValue(QStringLiteral("DeviceModel"),
                                                          QVariantMap{{QStringLiteral("mac_id"), QStringLiteral("m")}});
-        const QString base = f.store->baseUrl();
-        // Nothing listens on port 9 of the loopback host.
+        // Nothing listens on port 9 of the loopback host (the fixture puts the address back).
         net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
         SplashController *splash = start();
         QVERIFY(f.settle([&] { return !splash->dialog().isEmpty(); }));
-        net::ServiceContext::instance().setBaseAddress(base);
+        net::ServiceContext::instance().setBaseAddress(f.store->baseUrl());
         QCOMPARE(splash->dialog().value(QStringLiteral("title")).toString(), QStringLiteral("خطایی پیش آمد."));
         QCOMPARE(splash->dialog().value(QStringLiteral("content")).toString(), QStringLiteral("لطفاً دوباره امتحان کنید."));
         QStringList expected{SplashController::kRetry};
@@ -276,10 +275,11 @@ private slots:
         QCOMPARE(buttons(splash), expected);
         QCOMPARE(f.currentRoute(), QStringLiteral("/"));
 
-        // Retry asks again (a failed check does not count as done) and now gets through.
+        // The check counts from when it was made, answered or not: the retry does not ask again
+        // and now gets through.
         splash->dialogAction(SplashController::kRetry);
         QVERIFY(settled(splash));
-        QCOMPARE(splash->versionRequests(), 2);
+        QCOMPARE(splash->versionRequests(), 1);
         QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
     }
 

@@ -3,6 +3,7 @@
 #include "features/profile/ProfileApi.h"
 #include "net/MultipartBody.h"
 #include "net/RepositoryCall.h"
+#include "net/failures/ServerFailure.h"
 
 namespace pagora::profile {
 
@@ -58,11 +59,18 @@ QFuture<net::Result<ProfileExtraModel>> ProfileRepositoryImp::getProfileExtra()
     return net::toRecord<ProfileExtraModel>(ProfileApi(ProfileApiType::getProfileExtra).request());
 }
 
-std::function<QFuture<std::optional<QJsonObject>>()> ProfileRepositoryImp::profileLoader()
+std::function<QFuture<net::Result<QJsonObject>>()> ProfileRepositoryImp::profileLoader()
 {
+    // Unlike the repository's own call, the failure stays typed: the start-up treats a refused
+    // sign-in (400/401) and a lost connection differently.
     return [] {
-        return ProfileRepositoryImp().getprofile().then([](const net::Result<QJsonObject> &result) {
-            return result.isOk() ? std::optional<QJsonObject>(result.value()) : std::nullopt;
+        return ProfileApi(ProfileApiType::getProfile).request().then([](const net::Result<net::ApiResponse> &response) {
+            if (!response.isOk())
+                return net::Result<QJsonObject>::fail(response.failure());
+            const QJsonValue json = response.value().json();
+            if (!json.isObject())
+                return net::Result<QJsonObject>::fail(net::ServerFailure(QString()));
+            return net::Result<QJsonObject>::ok(json.toObject());
         });
     };
 }

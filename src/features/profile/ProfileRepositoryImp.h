@@ -30,8 +30,8 @@ public:
     // The reading figures.
     virtual QFuture<net::Result<ProfileExtraModel>> getProfileExtra();
 
-    // What AuthController.getProfile runs: the profile, or nothing when it could not be had.
-    static std::function<QFuture<std::optional<QJsonObject>>()> profileLoader();
+    // What AuthController.getProfile runs: the profile, or the request layer's typed failure.
+    static std::function<QFuture<net::Result<QJsonObject>>()> profileLoader();
 };
 
 } // namespace pagora::profile

@@ -4,19 +4,23 @@
 #include "shell/AuthController.h"
 #include "shell/ClientConfig.h"
 #include "shell/ConnectionController.h"
+#include "shell/RouteArgs.h"
 #include "shell/Routing.h"
+#include "shell/SecretsReady.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
 #include "shell/Timers.h"
 #include "shell/ToastModel.h"
 #include "shell/auth/AuthUsecase.h"
 #include "storage/RecordStore.h"
+#include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QPromise>
 
 Q_LOGGING_CATEGORY(lcSplash, "pagora.splash")
@@ -94,9 +98,17 @@ QString SplashController::buttonText(const QString &id)
     return {};
 }
 
-bool SplashController::registeredBefore()
+bool SplashController::offlineOffered()
 {
-    return storage::SettingsStore::instance()->contains(kDeviceModelKey);
+    // A device registered before (the documented rule), or, on every platform, a signed-in
+    // account kept on this device: its stored books can be read without the service.
+    storage::SettingsStore *settings = storage::SettingsStore::instance();
+    if (settings->contains(kDeviceModelKey))
+        return true;
+    if (!settings->value(kTokenKey).toString().isEmpty())
+        return true;
+    storage::SecretStore *secrets = storage::SecretStore::instance();
+    return secrets && !secrets->value(storage::SecretStore::kAuthRecordKey).isEmpty();
 }
 
 bool SplashController::introDone()
@@ -145,14 +157,18 @@ void SplashController::checkFirstTime()
     setStage(QStringLiteral("running"));
     if (auto *connection = shell::ServiceRegistry::instance()->find<shell::ConnectionController>())
         connection->connectivity();
-    initPlatformState().then(this, [this](bool ok) {
-        if (ok) {
-            afterCheckVersion();
-            return;
-        }
-        // An update dialog now leads the way; anything else was a failure.
-        if (m_dialog.isEmpty())
-            errorDialog();
+    // The stored sign-in is read only once the secret store has it (a slow keyring is waited for
+    // a little, then given up for the file): a token read too early looks like no sign-in at all.
+    shell::SecretsReady::wait(this).then(this, [this] {
+        initPlatformState().then(this, [this](bool ok) {
+            if (ok) {
+                afterCheckVersion();
+                return;
+            }
+            // An update dialog now leads the way; anything else was a failure.
+            if (m_dialog.isEmpty())
+                errorDialog();
+        });
     });
 }
 
@@ -196,19 +212,20 @@ QFuture<bool> SplashController::checkVersion()
         shell::VersionCommand command;
         command.type = shell::ClientConfig::current().clientKind();
         command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
+        // The check counts from the moment it is made, answered or not: offline, the retry (and
+        // the next starts for ten days) go on without asking again.
+        if (auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
+            const qint64 askedAt = shell::Timers::instance()->nowMs();
+            store->put(kCheckVersionCollection, kCheckVersionKey,
+                       QDateTime::fromMSecsSinceEpoch(askedAt, Qt::UTC).toString(Qt::ISODateWithMs));
+        }
         setIsLoading(true);
         ++m_versionRequests;
-        const qint64 askedAt = shell::Timers::instance()->nowMs();
-        m_auth->version(command).then(this, [this, promise, askedAt](const net::Result<shell::VersionModel> &result) {
+        m_auth->version(command).then(this, [this, promise](const net::Result<shell::VersionModel> &result) {
             setIsLoading(false);
             if (!result.isOk()) {
                 settle(promise, false);
                 return;
-            }
-            // Only an answered check counts: a failed one is tried again at the next start.
-            if (auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
-                store->put(kCheckVersionCollection, kCheckVersionKey,
-                           QDateTime::fromMSecsSinceEpoch(askedAt, Qt::UTC).toString(Qt::ISODateWithMs));
             }
             settle(promise, dialogVersion(result.value()));
         });
@@ -226,7 +243,7 @@ bool SplashController::dialogVersion(const shell::VersionModel &model)
     }
     if (model.state == QLatin1String("required")) {
         QStringList buttons{kClose, kUpdate};
-        if (registeredBefore())
+        if (offlineOffered())
             buttons.append(kOffline);
         showDialog(QStringLiteral("required"), title, message, buttons);
         return false;
@@ -245,11 +262,17 @@ void SplashController::onVersionUpdate()
 
 QFuture<bool> SplashController::profileRequest()
 {
+    m_profileFailure.reset();
     const QVariant token = storage::SettingsStore::instance()->value(kTokenKey);
     auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
     if (auth && token.typeId() == QMetaType::QString && !token.toString().isEmpty()) {
-        return auth->getProfile([] {
-            shell::ToastModel::instance()->show(QStringLiteral("توکن منقضی شده است"));
+        QPointer<SplashController> self(this);
+        return auth->fetchProfile([self](const net::Failure &failure) {
+            if (self)
+                self->m_profileFailure = failure.kind();
+            // Only the service refusing the token means the sign-in has expired.
+            if (failure.kind() == net::Failure::Kind::UnAuthorized)
+                shell::ToastModel::instance()->show(QStringLiteral("توکن منقضی شده است"));
         });
     }
     // Lets the splash be seen before the first screen replaces it.
@@ -262,7 +285,18 @@ QFuture<void> SplashController::afterCheckVersion()
 {
     setStage(QStringLiteral("running"));
     return profileRequest().then(this, [this](bool ok) {
+        if (!ok && m_profileFailure == net::Failure::Kind::Connection) {
+            // The service cannot be reached: the stored sign-in still holds; read offline.
+            goToLibrary();
+            return;
+        }
+        if (!ok && m_profileFailure != net::Failure::Kind::UnAuthorized) {
+            // The service answered, but not with the profile: try again, or go on offline.
+            errorDialog();
+            return;
+        }
         if (!ok) {
+            // Refused: the request layer has signed out and moved on to "/Home".
             setStage(QStringLiteral("stay"));
             return;
         }
@@ -280,7 +314,7 @@ void SplashController::goToLibrary()
         account->getUserFromCache();
     setStage(QStringLiteral("done"));
     if (introDone())
-        shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Home"), {}, {{QStringLiteral("offline"), true}});
+        shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Home"), {}, {{shell::RouteArgs::offline, true}});
     else
         shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Intro"));
 }
@@ -288,7 +322,7 @@ void SplashController::goToLibrary()
 void SplashController::errorDialog()
 {
     QStringList buttons{kRetry};
-    if (registeredBefore())
+    if (offlineOffered())
         buttons.append(kOffline);
     showDialog(QStringLiteral("error"), QStringLiteral("خطایی پیش آمد."), QStringLiteral("لطفاً دوباره امتحان کنید."),
                buttons);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/BaseController.h"
+#include "net/failures/Failure.h"
 #include "shell/auth/VersionModel.h"
 
 #include <QFuture>
@@ -10,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace pagora::shell {
 class AccountController;
@@ -28,6 +31,8 @@ namespace pagora::splash {
 class SplashController : public shell::BaseController
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the \"/\" route")
     Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY dialogChanged)
 
 public:
@@ -84,7 +89,8 @@ private:
     void showDialog(const QString &kind, const QString &title, const QString &content, const QStringList &buttons);
     void closeDialog();
     void setStage(const QString &stage);
-    static bool registeredBefore();
+    // "نسخه افلاین" is offered: a device registered before, or a signed-in account kept here.
+    static bool offlineOffered();
     static bool introDone();
 
     QVariantMap m_dialog;
@@ -93,6 +99,8 @@ private:
     std::function<void()> m_quit;
     std::function<bool(const QUrl &)> m_openUrl;
     std::unique_ptr<shell::AuthUsecase> m_auth;
+    // Why the last profile request failed (none when it did not fail or was not made).
+    std::optional<net::Failure::Kind> m_profileFailure;
 };
 
 } // namespace pagora::splash
