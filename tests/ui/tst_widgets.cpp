@@ -7,6 +7,7 @@
 #include "ui/cpp/CoverCache.h"
 #include "ui/cpp/CoverGrid.h"
 #include "ui/cpp/Fonts.h"
+#include "support/MiniHttpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,8 @@ private slots:
     void emptyListShowsTitle();
     void errorListShowsChild();
     void toastShowsText();
+    void serviceTextsShowAsWritten();
+    void directionIconsFollowTheLayout();
     void toastFollowsTheShellModel();
     void paletteFollowsTheme();
     void paletteFromHex_data();
@@ -293,6 +296,53 @@ void TestWidgets::toastShowsText()
     QCOMPARE(colorOf(host.find(QStringLiteral("toastBox")), "color"), QColor(0xFF, 0x7C, 0x09));
     toast->setProperty("shown", false);
     QTRY_VERIFY(!toast->isVisible());
+}
+
+// Texts from the service (the message of a 422, the version answer's message) are shown as
+// written: markup stays literal and nothing they name is fetched.
+void TestWidgets::serviceTextsShowAsWritten()
+{
+    pagora::test::MiniHttpServer probe;
+    QVERIFY(probe.start());
+    const QString text = QStringLiteral("<b>x</b><img src=\"%1/probe\">").arg(probe.baseUrl());
+    const QString control = QStringLiteral("<img src=\"%1/control\">").arg(probe.baseUrl());
+    const QByteArray quoted = QJsonDocument(QJsonArray{text, control}).toJson(QJsonDocument::Compact);
+    Host host("Toast { objectName: \"t\"; text: " + quoted + "[0]; shown: true }\n"
+              "UpdateDialog { objectName: \"d\"; title: " + quoted + "[0]; content: " + quoted + "[0]\n"
+              "  Component.onCompleted: open() }\n"
+              // The probe's own check: the same kind of text shown as rich text does fetch.
+              "Text { objectName: \"control\"; textFormat: Text.RichText; text: " + quoted + "[1] }",
+              false);
+    QVERIFY(host.window);
+    QTRY_VERIFY(host.find(QStringLiteral("d"))->property("opened").toBool());
+    host.window->grabWindow();
+    QTRY_VERIFY(!probe.requests().isEmpty());
+    for (const char *name : {"toastText", "updateDialogTitle", "updateDialogContent"}) {
+        auto *label = host.find<QQuickItem>(QString::fromLatin1(name));
+        QVERIFY2(label, name);
+        QCOMPARE(label->property("text").toString(), text);
+        QCOMPARE(label->property("textFormat").toInt(), 0); // Text.PlainText: the tags show as typed
+    }
+    for (const auto &request : probe.requests())
+        QCOMPARE(request.target, QByteArray("/control"));
+}
+
+// Icons that point follow the reading direction: back points right (and sits on the right) in
+// the right-to-left client.
+void TestWidgets::directionIconsFollowTheLayout()
+{
+    Host host("CancelButton { }\nCustomBackButton { popsRoute: false }", false, 650);
+    for (const char *name : {"cancelButton", "customBackButton"}) {
+        auto *button = host.find<QQuickItem>(QString::fromLatin1(name));
+        QVERIFY2(button, name);
+        // The icon is a gadget of the controls: its source read through its meta-object.
+        const QVariant icon = button->property("icon");
+        const QMetaObject *meta = icon.metaType().metaObject();
+        QVERIFY(meta);
+        const QUrl source = meta->property(meta->indexOfProperty("source")).readOnGadget(icon.constData()).toUrl();
+        QVERIFY2(source.toString().endsWith(QStringLiteral("arrow_forward.svg")), qPrintable(source.toString()));
+        QVERIFY2(button->x() > 650 / 2, name);
+    }
 }
 
 void TestWidgets::toastFollowsTheShellModel()

@@ -10,11 +10,18 @@ namespace pagora::ui {
 
 namespace {
 
-bool allowedScheme(const QUrl &url)
+// An address the service sends whole (a profile picture): only the web, never a file of this
+// machine or one of the client's own resources.
+bool webScheme(const QUrl &url)
 {
     const QString s = url.scheme();
-    return s == QLatin1String("https") || s == QLatin1String("http")
-        || s == QLatin1String("file") || s == QLatin1String("qrc");
+    return s == QLatin1String("https") || s == QLatin1String("http");
+}
+
+// The image base is the client's own setting; a local folder is fine there (tests, demo copies).
+bool baseScheme(const QUrl &url)
+{
+    return webScheme(url) || url.scheme() == QLatin1String("file");
 }
 
 } // namespace
@@ -64,7 +71,7 @@ QUrl CoverCache::resolve(const QString &imageBase, const QString &path)
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QUrl url = QUrl(base + QLatin1Char('/') + relative);
-    if (!url.isValid() || !allowedScheme(url))
+    if (!url.isValid() || !baseScheme(url))
         return {};
     return url;
 }
@@ -86,7 +93,7 @@ QUrl CoverCache::sourceFrom(const QString &imageBase, const QString &path) const
 QUrl CoverCache::sourceForUrl(const QString &address) const
 {
     const QUrl url(address.trimmed());
-    if (address.trimmed().isEmpty() || !url.isValid() || !allowedScheme(url))
+    if (address.trimmed().isEmpty() || !url.isValid() || !webScheme(url))
         return {};
     return QUrl(QStringLiteral("image://%1/%2")
                     .arg(QLatin1String(CoverImageProvider::kName), CoverImageProvider::encodeId(url)));

@@ -13,11 +13,12 @@ namespace {
 
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
+// What CoverCache hands out: web addresses, and files under a local image base.
 bool allowedScheme(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return scheme == QLatin1String("https") || scheme == QLatin1String("http")
-        || scheme == QLatin1String("file") || scheme == QLatin1String("qrc");
+        || scheme == QLatin1String("file");
 }
 
 } // namespace

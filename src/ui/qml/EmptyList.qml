@@ -55,6 +55,7 @@ Flickable {
             Text {
                 id: label
                 objectName: "emptyListTitle"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 width: parent.width - 32
                 text: root.shownTitle

@@ -49,6 +49,8 @@ Item {
         Text {
             id: label
             objectName: "toastText"
+            // Texts come from the service too: shown as written, never as markup.
+            textFormat: Text.PlainText
             x: 10
             y: 10
             width: parent.width - 20

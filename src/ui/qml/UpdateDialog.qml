@@ -32,6 +32,9 @@ Dialog {
 
     header: Text {
         objectName: "updateDialogTitle"
+        // The title and the text may be the service's own (the version answer's message): shown
+        // as written, never as markup, and never loading anything.
+        textFormat: Text.PlainText
         leftPadding: 24
         rightPadding: 24
         topPadding: 22
@@ -45,6 +48,7 @@ Dialog {
 
     contentItem: Text {
         objectName: "updateDialogContent"
+        textFormat: Text.PlainText
         text: root.content
         // Black on the light card; the card turns dark with the theme, so the text follows it.
         color: PgColors.isDark ? "white" : "black"
