@@ -43,10 +43,14 @@ QString writeSettingsFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // The settings hold personal data (phone, e-mail, address): owner-only from the first byte.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size())
         return file.errorString();
     if (!file.commit())
         return file.errorString();
+    // QSaveFile keeps an older file's mode; make sure the result is owner-only in every case.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {};
 }
 

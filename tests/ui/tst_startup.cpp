@@ -57,7 +57,8 @@ private slots:
         QCOMPARE(window->maximumSize(), QSize(2000, 1600));
         QCOMPARE(window->title(), QString("Pagora Reader"));
         QVERIFY(window->isVisible());
-        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Pagora Academy"));
+        // Nothing is appended to the title by the platform (it appends the display name otherwise).
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString("Pagora Reader"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         QCOMPARE(QLocale().language(), QLocale::Persian);
 

@@ -9,10 +9,10 @@
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
 #include "storage/RecordStore.h"
-#include "shell/AnimationCache.h"
 #include "shell/AppLinks.h"
 #include "shell/ClientConfig.h"
 #include "shell/Navigator.h"
+#include "shell/PrivateFiles.h"
 #include "shell/SingleInstance.h"
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
@@ -45,6 +45,9 @@ void printLine(const QString &line)
     QTextStream(stdout) << line << Qt::endl;
 }
 
+// The main window's title, exactly as the title bar shows it.
+const QString kWindowTitle = QStringLiteral("Pagora Reader");
+
 // Time a route's controllers outlive it, so the screen sliding out never loses them.
 constexpr int kRouteReleaseDelayMs = 600;
 
@@ -76,7 +79,9 @@ void Startup::setUpApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Pagora"));
     QCoreApplication::setApplicationName(QStringLiteral("Pagora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGORA_VERSION));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pagora Academy"));
+    // The platform appends the display name to every window title unless the title already ends
+    // with it: the title bar must read exactly "Pagora Reader", so that is the display name too.
+    QGuiApplication::setApplicationDisplayName(kWindowTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("pagora"));
     // The client is Persian only: fa/FA, laid out right to left.
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
@@ -93,12 +98,15 @@ bool Startup::openSettings()
     // portable use), which then holds everything.
     const bool dataDirChosen = config.sourceOf(QStringLiteral("dataDir")) != shell::ClientConfig::Source::Default;
     const QString folder = dataDirChosen || config.configDir().isEmpty() ? config.dataDir() : config.configDir();
+    shell::PrivateFiles::makePrivateFolder(folder);
     return storage::SettingsStore::instance()->open(folder);
 }
 
 void Startup::initDependency()
 {
-    shell::AnimationCache::instance()->preload(shell::AnimationCache::startupAssets());
+    // The introduction and sign-in animations are not preloaded: the player reads and parses its
+    // file itself (from the compiled-in resources, at once), so a decoded copy kept here would
+    // never be used.
 
     shell::Navigator *navigator = shell::Navigator::instance();
     navigator->setRoutes(AppPages::pages());
@@ -115,7 +123,7 @@ void Startup::initDependency()
     m_window->resize(680, 900);
     m_window->setMinimumSize(QSize(300, 500));
     m_window->setMaximumSize(QSize(2000, 1600));
-    m_window->setTitle(QStringLiteral("Pagora Reader"));
+    m_window->setTitle(kWindowTitle);
     QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
         if (m_firstFrameMs >= 0)
             return;
@@ -190,6 +198,10 @@ int Startup::start(const QStringList &arguments, const QProcessEnvironment &envi
     }
     m_instance->listen();
 
+    // Personal data: the data folder is the user's alone, and so is every file made from here on.
+    shell::PrivateFiles::restrictNewFiles();
+    if (!shell::PrivateFiles::makePrivateFolder(config.dataDir()))
+        qCWarning(lcStartup) << "the data folder could not be made private";
     if (!openSettings())
         qCWarning(lcStartup) << "settings are kept in memory only this run";
     net::HttpTransport::instance(); // one shared client, at most 5 requests per host
