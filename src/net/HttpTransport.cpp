@@ -1,5 +1,6 @@
 #include "net/HttpTransport.h"
 
+#include "net/HostSlots.h"
 #include "net/NetLogging.h"
 
 #include <QCoreApplication>
@@ -28,12 +29,16 @@ HttpTransport *HttpTransport::instance()
 HttpTransport::HttpTransport(QObject *parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
+    // A connection another part of the process closed may let one of ours start.
+    HostSlots::instance().subscribe(this, [this](const QString &host) {
+        if (m_queues.contains(host))
+            pump(host);
+    });
 }
 
 QString HttpTransport::hostKey(const QUrl &url)
 {
-    return url.scheme() + QLatin1String("://") + url.host().toLower() + QLatin1Char(':')
-        + QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    return HostSlots::keyOf(url);
 }
 
 int HttpTransport::inFlight(const QUrl &url) const
@@ -111,7 +116,8 @@ void HttpTransport::dropQueued(const QString &host, quint64 id)
 void HttpTransport::pump(const QString &host)
 {
     auto &queue = m_queues[host];
-    while (!queue.empty() && m_active.value(host) < kMaxPerHost) {
+    // The cap is the process's, shared with every other connection to the host.
+    while (!queue.empty() && HostSlots::instance().tryAcquire(host)) {
         Pending pending = std::move(queue.front());
         queue.pop_front();
         start(std::move(pending));
@@ -199,6 +205,7 @@ void HttpTransport::start(Pending pending)
         reply->deleteLater();
         --m_active[host];
         complete(*shared, std::move(raw));
+        HostSlots::instance().release(host);
         pump(host);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/HostSlots.h"
 #include "net/OutgoingRequest.h"
 #include "net/RawReply.h"
 
@@ -16,13 +17,14 @@ template <typename T> class QPromise;
 
 namespace pagora::net {
 
-// The one wire of the process: a single QNetworkAccessManager living on the GUI thread, with our
-// own cap of requests in flight per host (the rest wait in a queue, first come first served).
+// The request layer's wire: a single QNetworkAccessManager living on the GUI thread. Requests in
+// flight per host are capped for the whole process (HostSlots, shared with the cover loader); the
+// rest wait in a queue, first come first served.
 class HttpTransport : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kMaxPerHost = 5;
+    static constexpr int kMaxPerHost = HostSlots::kMaxPerHost;
 
     static HttpTransport *instance();
 

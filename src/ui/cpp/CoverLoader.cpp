@@ -1,5 +1,6 @@
 #include "ui/cpp/CoverLoader.h"
 
+#include "net/HostSlots.h"
 #include "ui/cpp/CoverJob.h"
 #include "ui/cpp/UiLog.h"
 
@@ -42,7 +43,11 @@ CoverLoader::CoverLoader(QString cacheDirectory, QObject *parent)
 {
 }
 
-CoverLoader::~CoverLoader() = default;
+CoverLoader::~CoverLoader()
+{
+    if (m_slotSubscription)
+        net::HostSlots::instance().unsubscribe(m_slotSubscription);
+}
 
 void CoverLoader::post(std::shared_ptr<CoverJob> job)
 {
@@ -67,7 +72,14 @@ void CoverLoader::enqueue(const std::shared_ptr<CoverJob> &job)
 {
     if (job->isCancelled())
         return;
-    const QString host = job->url().host();
+    if (m_slotSubscription == 0) {
+        // A connection the request layer closed may let a waiting cover start.
+        m_slotSubscription = net::HostSlots::instance().subscribe(this, [this](const QString &host) {
+            if (m_waiting.contains(host))
+                startNext(host);
+        });
+    }
+    const QString host = net::HostSlots::keyOf(job->url());
     m_waiting[host].enqueue(job);
     startNext(host);
 }
@@ -75,10 +87,16 @@ void CoverLoader::enqueue(const std::shared_ptr<CoverJob> &job)
 void CoverLoader::startNext(const QString &host)
 {
     auto &queue = m_waiting[host];
-    while (!queue.isEmpty() && m_running.value(host) < kPerHost) {
-        std::shared_ptr<CoverJob> job = queue.dequeue();
-        if (job->isCancelled())
+    while (!queue.isEmpty()) {
+        if (queue.head()->isCancelled()) {
+            queue.dequeue();
             continue;
+        }
+        // Files under a local image base open no connection; web covers share the process's cap.
+        const bool web = !queue.head()->url().isLocalFile();
+        if (web && !net::HostSlots::instance().tryAcquire(host))
+            break;
+        std::shared_ptr<CoverJob> job = queue.dequeue();
         ensureManager();
         QNetworkRequest request(job->url());
         // Covers never change under the same address: show the stored copy, offline too.
@@ -86,19 +104,19 @@ void CoverLoader::startNext(const QString &host)
                              QNetworkRequest::PreferCache);
         request.setTransferTimeout(kTimeoutMs);
         QNetworkReply *reply = m_manager->get(request);
-        ++m_running[host];
         connect(reply, &QNetworkReply::finished, this,
-                [this, reply, job, host] { finished(reply, job, host); });
+                [this, reply, job, host, web] { finished(reply, job, host, web); });
     }
     if (queue.isEmpty())
         m_waiting.remove(host);
 }
 
 void CoverLoader::finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job,
-                           const QString &host)
+                           const QString &host, bool web)
 {
     reply->deleteLater();
-    --m_running[host];
+    if (web)
+        net::HostSlots::instance().release(host);
     if (job->isCancelled()) {
         // already answered by cancel()
     } else if (reply->error() != QNetworkReply::NoError) {

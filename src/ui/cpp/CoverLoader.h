@@ -16,13 +16,13 @@ class CoverJob;
 
 // Fetches covers through a disk cache and decodes them. Lives on its own thread (see
 // CoverImageProvider), so neither the cache's file work nor decoding touches the GUI thread.
-// At most kPerHost requests run per host; the rest wait in order.
+// Connections per host count against the process's cap (net::HostSlots, shared with the request
+// layer); the rest wait in order.
 class CoverLoader : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kPerHost = 5;
     static constexpr qint64 kCacheBytes = 200LL * 1024 * 1024;
     static constexpr int kTimeoutMs = 20000;
 
@@ -35,13 +35,13 @@ public:
 private:
     void enqueue(const std::shared_ptr<CoverJob> &job);
     void startNext(const QString &host);
-    void finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job, const QString &host);
+    void finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job, const QString &host, bool web);
     void ensureManager();
 
     QString m_cacheDirectory;
     QNetworkAccessManager *m_manager = nullptr;
     QHash<QString, QQueue<std::shared_ptr<CoverJob>>> m_waiting;
-    QHash<QString, int> m_running;
+    int m_slotSubscription = 0;
 };
 
 } // namespace pagora::ui
