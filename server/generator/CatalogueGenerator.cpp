@@ -181,7 +181,7 @@ int generatorVersion()
     return kGeneratorVersion;
 }
 
-bool generateCatalogue(const QString &dir, bool small, QString *error)
+bool generateCatalogue(const QString &dir, bool small, QString *error, const GenerationProgress &progress)
 {
     if (!GuiSupport::ensureReady(error))
         return false;
@@ -227,49 +227,60 @@ bool generateCatalogue(const QString &dir, bool small, QString *error)
         book.plan = BookComposer(book.spec, subjectText(book.spec.subjectKey)).compose();
     });
 
-    // Drawing and encoding are the heavy part: every page of every book is one job.
-    QList<PageJob> jobs;
-    for (const Book &book : std::as_const(books))
-        for (int p = 0; p < book.plan.pages.size(); ++p)
-            jobs.append({&book, p});
+    // Book by book, so progress can be told as it goes: the pages of one book are drawn and
+    // encoded on every core, while the book before it is packed (archive, cover) on the side.
+    const auto finish = [&root](const Book *book, QList<PageOutput> pages) {
+        const QString bookError = finishBook(*book, pages);
+        if (!bookError.isEmpty())
+            return bookError;
+        QString coverError;
+        const QString cover = root.filePath(QStringLiteral("covers/") + book->spec.token + QStringLiteral(".jpg"));
+        if (!writeImage(CoverPainter::paint(book->spec), cover, "jpeg", 88, &coverError))
+            return coverError.isEmpty() ? QStringLiteral("cannot write %1").arg(cover) : coverError;
+        return QString();
+    };
     g_renderNs = 0;
     g_encodeNs = 0;
-    const QList<PageOutput> outputs = QtConcurrent::blockingMapped(jobs, renderPage);
-    qCDebug(lcStoreGen) << jobs.size() << "pages; drawing" << g_renderNs / 1000000 << "ms, encoding"
-                        << g_encodeNs / 1000000 << "ms (summed over workers)";
-    for (const PageOutput &output : outputs) {
-        if (!output.error.isEmpty())
-            return fail(error, output.error);
-    }
-
-    struct BookJob
-    {
-        const Book *book;
-        QList<PageOutput> pages;
-        QString error;
-    };
-    QList<BookJob> bookJobs;
-    qsizetype offset = 0;
-    for (const Book &book : std::as_const(books)) {
-        const qsizetype count = book.plan.pages.size();
-        bookJobs.append({&book, outputs.mid(offset, count), QString()});
-        offset += count;
-    }
-    QtConcurrent::blockingMap(bookJobs, [&root](BookJob &job) {
-        job.error = finishBook(*job.book, job.pages);
-        if (!job.error.isEmpty())
-            return;
-        QString coverError;
-        const QString cover = root.filePath(QStringLiteral("covers/") + job.book->spec.token + QStringLiteral(".jpg"));
-        if (!writeImage(CoverPainter::paint(job.book->spec), cover, "jpeg", 88, &coverError))
-            job.error = coverError;
-    });
+    int pageCount = 0;
     QJsonArray entries;
-    for (const BookJob &job : std::as_const(bookJobs)) {
-        if (!job.error.isEmpty())
-            return fail(error, job.error);
-        entries.append(EbookJson::catalogueEntry(job.book->spec, int(job.book->plan.pages.size())));
+    QFuture<QString> packing;
+    const Book *packed = nullptr;
+    int booksDone = 0;
+    const auto awaitPacking = [&]() -> bool {
+        if (!packed)
+            return true;
+        const QString packError = packing.result();
+        if (!packError.isEmpty())
+            return fail(error, packError);
+        entries.append(EbookJson::catalogueEntry(packed->spec, int(packed->plan.pages.size())));
+        ++booksDone;
+        if (progress)
+            progress(booksDone, int(books.size()), packed->spec.title);
+        packed = nullptr;
+        return true;
+    };
+    for (const Book &book : std::as_const(books)) {
+        QList<PageJob> jobs;
+        for (int p = 0; p < book.plan.pages.size(); ++p)
+            jobs.append({&book, p});
+        pageCount += int(jobs.size());
+        QList<PageOutput> outputs = QtConcurrent::blockingMapped(jobs, renderPage);
+        for (const PageOutput &output : std::as_const(outputs)) {
+            if (!output.error.isEmpty()) {
+                if (packed)
+                    packing.waitForFinished(); // it uses this function's data
+                return fail(error, output.error);
+            }
+        }
+        if (!awaitPacking())
+            return false;
+        packed = &book;
+        packing = QtConcurrent::run(finish, &book, std::move(outputs));
     }
+    if (!awaitPacking())
+        return false;
+    qCDebug(lcStoreGen) << pageCount << "pages; drawing" << g_renderNs / 1000000 << "ms, encoding"
+                        << g_encodeNs / 1000000 << "ms (summed over workers)";
 
     // Written last: its presence with this version marks the folder complete.
     const QJsonObject catalogue{{QStringLiteral("version"), kGeneratorVersion},

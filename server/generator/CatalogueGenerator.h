@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace pagora::storegen {
 
 // Writes the demo catalogue into `dir`: catalogue.json, books/<token>/… and covers/<token>.jpg.
@@ -15,7 +17,11 @@ namespace pagora::storegen {
 // is made on the offscreen platform (call from the main thread in that case). A process that already
 // runs a plain QCoreApplication should create its application with GuiSupport::createApplication.
 // Returns false and fills `error` when anything could not be written.
-bool generateCatalogue(const QString &dir, bool small, QString *error);
+//
+// `progress` (optional) is called on the calling thread after each finished book, with the number
+// of books done, their total and the title of the one just finished.
+using GenerationProgress = std::function<void(int done, int total, const QString &title)>;
+bool generateCatalogue(const QString &dir, bool small, QString *error, const GenerationProgress &progress = {});
 
 // Version written into catalogue.json; raised whenever the output changes shape or content.
 int generatorVersion();

@@ -11,13 +11,37 @@ namespace pagora::store {
 
 namespace {
 
+// The test controls answer the test programs on this machine only. A loopback peer is not enough:
+// a web page open in the user's browser also connects from 127.0.0.1, and a browser says where a
+// request comes from (Origin) on every request a page makes, so none carrying one is taken.
 bool loopback(Exchange &ex)
 {
     const std::string &peer = ex.req.remote_addr;
-    if (peer == "127.0.0.1" || peer == "::1" || peer == "::ffff:127.0.0.1")
-        return true;
-    HttpReply::message(ex.res, 403, QStringLiteral("admin endpoints answer loopback peers only"));
-    return false;
+    if (peer != "127.0.0.1" && peer != "::1" && peer != "::ffff:127.0.0.1") {
+        HttpReply::message(ex.res, 403, QStringLiteral("admin endpoints answer loopback peers only"));
+        return false;
+    }
+    if (ex.req.has_header("Origin")) {
+        HttpReply::message(ex.res, 403, QStringLiteral("admin endpoints do not answer web pages"));
+        return false;
+    }
+    return true;
+}
+
+// A body is read as JSON only when it says it is JSON: a page may send text/plain (or a form)
+// to any address without asking first, but not application/json.
+bool jsonBody(Exchange &ex, QJsonObject *body)
+{
+    const std::string type = ex.req.get_header_value("Content-Type");
+    if (type.rfind("application/json", 0) != 0) {
+        HttpReply::message(ex.res, 415, QStringLiteral("admin endpoints take application/json bodies only"));
+        return false;
+    }
+    if (!ex.bodyObject(body)) {
+        HttpReply::badBody(ex.res);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -38,8 +62,8 @@ void AdminRoutes::install(Router &router, StoreContext &ctx)
         if (!loopback(ex))
             return;
         QJsonObject body;
-        if (!ex.bodyObject(&body))
-            return HttpReply::badBody(ex.res);
+        if (!jsonBody(ex, &body))
+            return;
         QString error;
         if (!ctx.faults.addJson(body, &error))
             return HttpReply::unprocessable(ex.res, error);
@@ -62,8 +86,8 @@ void AdminRoutes::install(Router &router, StoreContext &ctx)
         if (!loopback(ex))
             return;
         QJsonObject body;
-        if (!ex.bodyObject(&body))
-            return HttpReply::badBody(ex.res);
+        if (!jsonBody(ex, &body))
+            return;
         const QString state = body.value(QLatin1String("state")).toString();
         if (state.isEmpty() || state.size() > 40)
             return HttpReply::unprocessable(ex.res, QStringLiteral("state is required"));

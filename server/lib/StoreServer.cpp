@@ -37,6 +37,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace pagora::store {
 
 namespace {
@@ -52,6 +54,25 @@ StoreServer::StoreServer(StoreOptions options)
 StoreServer::~StoreServer()
 {
     stop();
+}
+
+void StoreServer::reportProgress(int done, int total, const QString &title)
+{
+    std::lock_guard lock(consoleMutex);
+    const QString counted = QStringLiteral("book %1 of %2").arg(done).arg(total);
+    if (::isatty(::fileno(stdout))) {
+        // On a terminal: one line that fills up, redrawn in place.
+        constexpr int kWidth = 24;
+        const int filled = total > 0 ? done * kWidth / total : kWidth;
+        const QString bar = QString(filled, QLatin1Char('#')) + QString(kWidth - filled, QLatin1Char('-'));
+        const QString line = QStringLiteral("\r  [%1] %2  %3\x1b[K").arg(bar, counted, title);
+        std::fputs(line.toUtf8().constData(), stdout);
+        if (done == total)
+            std::fputs("\n", stdout);
+    } else {
+        std::fputs(QStringLiteral("  %1: %2\n").arg(counted, title).toUtf8().constData(), stdout);
+    }
+    std::fflush(stdout);
 }
 
 void StoreServer::console(const QString &line)
@@ -110,7 +131,10 @@ bool StoreServer::prepare(QString *error)
         console(QStringLiteral("preparing the %1 demo catalogue in %2 ...")
                     .arg(m_options.small ? QStringLiteral("small") : QStringLiteral("full"), catalogueDir));
         QString genError;
-        if (!pagora::storegen::generateCatalogue(catalogueDir, m_options.small, &genError)) {
+        const auto progress = [this](int done, int total, const QString &title) {
+            reportProgress(done, total, title);
+        };
+        if (!pagora::storegen::generateCatalogue(catalogueDir, m_options.small, &genError, progress)) {
             *error = QStringLiteral("catalogue generation failed: %1").arg(genError);
             return false;
         }

@@ -54,6 +54,9 @@ private:
     void installRoutes();
     void handle(const httplib::Request &req, httplib::Response &res);
     void console(const QString &line);
+    // The demo catalogue's generation, book by book: a filling bar on a terminal, a line per
+    // book otherwise.
+    void reportProgress(int done, int total, const QString &title);
     QString baseFor(const httplib::Request &req) const;
 
     StoreOptions m_options;

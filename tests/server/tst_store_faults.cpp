@@ -177,6 +177,47 @@ private slots:
                  422);
     }
 
+    // A web page in the user's browser can reach 127.0.0.1 too: it sends an Origin, and without
+    // asking first it can only send text/plain or a form. Neither drives the test controls.
+    void adminRefusesWhatAPageCanSend_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("origin");
+        QTest::addColumn<int>("status");
+        QTest::newRow("text/plain JSON") << "POST" << QByteArray("text/plain") << QByteArray() << 415;
+        QTest::newRow("form") << "POST" << QByteArray("application/x-www-form-urlencoded") << QByteArray() << 415;
+        QTest::newRow("no content type") << "POST" << QByteArray() << QByteArray() << 415;
+        QTest::newRow("JSON from a page") << "POST" << QByteArray("application/json")
+                                          << QByteArray("http://evil.example") << 403;
+        QTest::newRow("delete from a page") << "DELETE" << QByteArray() << QByteArray("null") << 403;
+        QTest::newRow("read from a page") << "GET" << QByteArray() << QByteArray("http://evil.example") << 403;
+    }
+
+    void adminRefusesWhatAPageCanSend()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, origin);
+        QFETCH(int, status);
+        httplib::Headers headers;
+        if (!origin.isEmpty())
+            headers.emplace("Origin", origin.toStdString());
+        const QByteArray body = method == QLatin1String("POST") ? QByteArray("{\"kind\": \"latency\", \"ms\": 5000}")
+                                                                 : QByteArray();
+        const auto reply = m_store->send(method.toStdString(), QStringLiteral("/__admin/faults"), body,
+                                         contentType.toStdString(), {}, headers);
+        QCOMPARE(reply.status, status);
+        // No rule was added: the service answers at once.
+        const auto state = m_store->get(QStringLiteral("/__admin/faults"));
+        QCOMPARE(state.status, 200);
+        QVERIFY2(!state.body.contains("latency"), state.body.constData());
+        // The test programs themselves (JSON, no Origin) still drive it.
+        QCOMPARE(m_store->post(QStringLiteral("/__admin/version"), {{QStringLiteral("state"), QStringLiteral("up to date")}})
+                     .status,
+                 200);
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QString>("method");
