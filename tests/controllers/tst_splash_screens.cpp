@@ -86,9 +86,19 @@ public:
     }
 
     // Looks through the visual tree as well: items a Repeater makes have no object parent.
+    // The screen on top first (screens below it on the stack are there too, hidden), then the
+    // rest of the window (dialogs live in its overlay).
     QObject *find(const QString &name) const
     {
-        return window ? findIn(window->contentItem(), name) : nullptr;
+        if (!window)
+            return nullptr;
+        if (auto *stack = window->findChild<QQuickItem *>(QStringLiteral("screenStack"))) {
+            if (auto *current = stack->property("currentItem").value<QQuickItem *>()) {
+                if (QObject *found = findIn(current, name))
+                    return found;
+            }
+        }
+        return findIn(window->contentItem(), name);
     }
 
     static QObject *findIn(QQuickItem *item, const QString &name)
