@@ -29,9 +29,10 @@ endfunction()
 
 # A static QML module: C++ types with QML_ELEMENT under SRC_DIRS and .qml files found below QML_DIRS.
 # Files named in SINGLETONS (base names, e.g. PgColors) are registered as QML singletons.
+# DEPENDENCIES: QML modules whose types the module's C++ types use (for qmllint), e.g. QtQuick.
 # Usage: pagora_qml_module(NAME pagora_ui URI Pagora.Ui QML_DIRS ... SRC_DIRS ... LINKS ...)
 function(pagora_qml_module)
-  cmake_parse_arguments(ARG "" "NAME;URI" "QML_DIRS;SRC_DIRS;LINKS;SINGLETONS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;URI" "QML_DIRS;SRC_DIRS;LINKS;SINGLETONS;RESOURCES;DEPENDENCIES" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS ARG_SRC_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -64,8 +65,7 @@ function(pagora_qml_module)
     SOURCES ${sources}
     QML_FILES ${qml_files}
     RESOURCES ${ARG_RESOURCES}
-    # Our C++ types use QtQuick's value types (color, …); qmllint needs to know where they come from.
-    DEPENDENCIES QtQuick)
+    DEPENDENCIES ${ARG_DEPENDENCIES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   # The generated QML type registrations include each QML_ELEMENT header by its bare file name.
   target_include_directories(${ARG_NAME} PRIVATE ${ARG_SRC_DIRS})
