@@ -12,7 +12,9 @@ namespace pagora::auth {
 // outcome of the last check, the messages under the fields and the password eye. A form is checked from the start (so its button
 // stays disabled), but its messages show only once the user has changed something: an untouched
 // form is not an error.
-class FormController : public shell::BaseController
+// Base classes are spelled with their namespace: the QML type description is made from that
+// text, and only a full name links the screens to the base's properties (isLoading, ...).
+class FormController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -17,7 +17,7 @@ class AuthRepository;
 namespace pagora::auth {
 
 // The sign-in form: phone and password, checked after every change; the button sends them.
-class LoginController : public FormController
+class LoginController : public pagora::auth::FormController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -13,7 +13,7 @@ namespace pagora::auth {
 // The one-time code screen of registration and password reset. It sends the code through the
 // form controller still registered under it (whose command holds the tracking code), counts down
 // 120 s before a new code may be asked for, and keeps the typed code after a refusal.
-class OTPController : public shell::BaseController
+class OTPController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

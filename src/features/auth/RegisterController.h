@@ -19,7 +19,7 @@ namespace pagora::auth {
 
 // The registration form. Step one asks the service for a code to the phone and moves to "/OTP";
 // step two (from the code screen) sends the form with the code and the tracking code.
-class RegisterController : public FormController
+class RegisterController : public pagora::auth::FormController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -28,7 +28,7 @@ namespace pagora::splash {
 // in 10 days), the stored sign-in, then "/Intro" on a first start or "/Home". The dialogs it asks
 // for are described by `dialog` ({kind, title, content, buttons}); the screen draws them and calls
 // the action of the button taken.
-class SplashController : public shell::BaseController
+class SplashController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT
