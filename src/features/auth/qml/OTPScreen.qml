@@ -79,19 +79,20 @@ Page {
                     inputMethodHints: Qt.ImhDigitsOnly
                     // The controller keeps the code (digits only, at most six); this input follows
                     // it both ways, also when "Clear" or a resend empties it.
-                    Component.onCompleted: text = page.code
                     onTextEdited: {
                         page.controller.code = text
                         if (text !== page.code)
                             text = page.code
                     }
-                    Connections {
-                        target: page.controller
-                        function onCodeChanged() {
-                            if (hidden.text !== page.code)
-                                hidden.text = page.code
-                        }
+                    function followController() {
+                        if (hidden.text !== page.code)
+                            hidden.text = page.code
                     }
+                    Component.onCompleted: {
+                        text = page.code
+                        page.controller.codeChanged.connect(hidden.followController)
+                    }
+                    Component.onDestruction: if (page.controller) page.controller.codeChanged.disconnect(hidden.followController)
                 }
 
                 Row {

@@ -128,6 +128,7 @@ Page {
 
         // The forward arrow: an orange disc with a white arrow, drawn here so both themes show it alike.
         AbstractButton {
+            id: nextButton
             objectName: "introNext"
             anchors.right: parent.right
             anchors.rightMargin: 16
@@ -144,7 +145,7 @@ Page {
                     anchors.fill: parent
                     radius: parent.radius
                     color: "white"
-                    opacity: parent.parent.down ? 0.2 : (parent.parent.hovered ? 0.1 : 0)
+                    opacity: nextButton.down ? 0.2 : (nextButton.hovered ? 0.1 : 0)
                 }
             }
             contentItem: IconImage {

@@ -57,11 +57,14 @@ Page {
         page.openDialog = PgDialogs.showUpdateDialog(page, d.title, d.content, actions)
     }
 
-    Connections {
-        target: page.controller
-        function onDialogChanged() { page.showCurrentDialog() }
+    Component.onCompleted: {
+        page.controller.dialogChanged.connect(page.showCurrentDialog)
+        page.showCurrentDialog()
     }
-
-    Component.onCompleted: showCurrentDialog()
-    Component.onDestruction: if (page.openDialog) page.openDialog.close()
+    Component.onDestruction: {
+        if (page.controller)
+            page.controller.dialogChanged.disconnect(page.showCurrentDialog)
+        if (page.openDialog)
+            page.openDialog.close()
+    }
 }
