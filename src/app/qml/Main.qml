@@ -20,8 +20,8 @@ ApplicationWindow {
 
     // The long-lived settings controller (set by the start-up sequence) decides the theme; until
     // it exists the light one holds.
-    property QtObject settings: null
-    readonly property bool dark: settings !== null && settings.isDark === true
+    property SettingController settings: null
+    readonly property bool dark: window.settings !== null && window.settings.isDark
 
     Binding {
         target: PgColors
