@@ -211,7 +211,8 @@ private slots:
         // No rule was added: the service answers at once.
         const auto state = m_store->get(QStringLiteral("/__admin/faults"));
         QCOMPARE(state.status, 200);
-        QVERIFY2(!state.body.contains("latency"), state.body.constData());
+        QVERIFY2(state.body.contains("\"latency_ms\":0") && state.body.contains("\"rules\":[]"),
+                 state.body.constData());
         // The test programs themselves (JSON, no Origin) still drive it.
         QCOMPARE(m_store->post(QStringLiteral("/__admin/version"), {{QStringLiteral("state"), QStringLiteral("up to date")}})
                      .status,

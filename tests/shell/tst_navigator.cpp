@@ -72,7 +72,8 @@ private slots:
         nav->setRoutes({
             route("/", [registry] { registry->put(new SplashProbe); }),
             route("/Intro"),
-            route("/Login", [registry] { registry->lazyPut<FormProbe>(); }, controllerOf<FormProbe>()),
+            route("/Login"),
+            route("/Register", [registry] { registry->lazyPut<FormProbe>(); }, controllerOf<FormProbe>()),
             route("/OTP"),
             route("/Home", [registry] { registry->put(new HomeProbe); }),
             route("/BooksPageScreen", [registry] { registry->create<PageProbe>(); }),
@@ -94,7 +95,7 @@ private slots:
     void routeHandsItsControllerToTheScreen()
     {
         QSignalSpy changes(nav, &Navigator::stackChanged);
-        QVERIFY(pgPushNamed("/Login"));
+        QVERIFY(pgPushNamed("/Register"));
         QCOMPARE(FormProbe::made, 1);
         auto *form = ServiceRegistry::instance()->find<FormProbe>();
         QCOMPARE(FormProbe::made, 1); // the one made for the screen, not a second
