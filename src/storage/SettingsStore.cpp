@@ -56,12 +56,11 @@ QString writeSettingsFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-SettingsStore::SettingsStore(QObject *parent) : QObject(parent)
+SettingsStore::SettingsStore(QObject *parent)
+    : QObject(parent), m_ready(finishedVoid()), m_lastWrite(finishedBool(true))
 {
     // One writer keeps the snapshots in order.
     m_writer.setMaxThreadCount(1);
-    m_ready = finishedVoid();
-    m_lastWrite = finishedBool(true);
 }
 
 SettingsStore::~SettingsStore()
@@ -110,7 +109,7 @@ bool SettingsStore::open(const QString &folder, SecretStore *secrets)
         m_secrets = new SecretStore(QStringLiteral("Pagora"), folder, this);
         SecretStore::setInstance(m_secrets);
     }
-    m_ready = m_secrets->isLoaded() ? finishedVoid() : m_secrets->load();
+    m_ready = core::FutureFanOut<void>(m_secrets->isLoaded() ? finishedVoid() : m_secrets->load());
 
     const QFileInfo dirInfo(folder);
     if (!QDir().mkpath(folder) || !dirInfo.isDir()) {
@@ -224,7 +223,7 @@ void SettingsStore::saveNow()
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(snapshot)).toJson(QJsonDocument::Indented);
     const QString path = m_path;
     QPointer<SettingsStore> self(this);
-    m_lastWrite = QtConcurrent::run(&m_writer, [path, bytes] { return writeSettingsFile(path, bytes); })
+    m_lastWrite = core::FutureFanOut<bool>(QtConcurrent::run(&m_writer, [path, bytes] { return writeSettingsFile(path, bytes); })
                       .then(this, [self, path](const QString &error) {
                           if (!error.isEmpty()) {
                               if (self)
@@ -233,14 +232,14 @@ void SettingsStore::saveNow()
                               return false;
                           }
                           return true;
-                      });
+                      }));
 }
 
 QFuture<bool> SettingsStore::flush()
 {
     if (m_saveScheduled)
         saveNow();
-    return m_lastWrite;
+    return m_lastWrite.future();
 }
 
 } // namespace pagora::storage

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FutureFanOut.h"
+
 #include <QFuture>
 #include <QObject>
 #include <QString>
@@ -34,7 +36,8 @@ public:
     // store then works in memory.
     bool open(const QString &folder, SecretStore *secrets = nullptr);
     // Finishes once the secrets are in the cache (value("Token") is then immediate).
-    QFuture<void> whenReady() const { return m_ready; }
+    // Each call gives a future of its own, so every caller may attach its continuation.
+    QFuture<void> whenReady() const { return m_ready.future(); }
     bool isReady() const { return m_ready.isFinished(); }
 
     QVariant value(const QString &key, const QVariant &defaultValue = {}) const;
@@ -43,7 +46,8 @@ public:
     void remove(const QString &key);
     QStringList keys() const;
 
-    // Finishes (true when the file was written) once every change made so far is on disk.
+    // Finishes (true when the file was written) once every change made so far is on disk; a future
+    // of its own for each caller.
     QFuture<bool> flush();
 
     QString filePath() const { return m_path; }
@@ -65,9 +69,9 @@ private:
     QString m_path;
     QVariantMap m_values;
     SecretStore *m_secrets = nullptr;
-    QFuture<void> m_ready;
+    core::FutureFanOut<void> m_ready;
     QThreadPool m_writer;
-    QFuture<bool> m_lastWrite;
+    core::FutureFanOut<bool> m_lastWrite;
     bool m_saveScheduled = false;
     QString m_lastError;
 };

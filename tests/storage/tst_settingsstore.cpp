@@ -182,6 +182,32 @@ private slots:
         QVERIFY(filesContaining(dir.path(), token).isEmpty());
     }
 
+    // Start-up code and the sign-in state both wait for the secrets, and several callers may wait
+    // for one write: each of them must hear the answer, not only the last one to ask.
+    void everyWaiterHearsTheAnswer()
+    {
+        QTemporaryDir dir;
+        SecretStore secrets("PagoraTest", dir.path());
+        SettingsStore store;
+        QVERIFY(store.open(dir.path(), &secrets));
+        QVERIFY(!store.isReady());
+        int readyHeard = 0;
+        store.whenReady().then(&store, [&] { ++readyHeard; });
+        store.whenReady().then(&store, [&] { ++readyHeard; });
+        QVERIFY(QTest::qWaitFor([&] { return readyHeard == 2; }, 5000));
+        QVERIFY(store.isReady());
+        // Asked once the secrets are in: answered at once.
+        QVERIFY(store.whenReady().isFinished());
+
+        store.setValue("UserInfo", "x");
+        QList<bool> written;
+        store.flush().then(&store, [&](bool ok) { written.append(ok); });
+        store.flush().then(&store, [&](bool ok) { written.append(ok); });
+        QVERIFY(QTest::qWaitFor([&] { return written.size() == 2; }, 5000));
+        QCOMPARE(written, (QList<bool>{true, true}));
+        QCOMPARE(await(store.flush()), true);
+    }
+
     void tokenFromAnOlderFileMovesOut()
     {
         QTemporaryDir dir;
