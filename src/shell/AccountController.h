@@ -19,7 +19,7 @@ namespace pagora::shell {
 // The shared account record of account, library and reader: the user, the reader's access token,
 // the library list, the open book's position, the preview book, the transient-message guard and
 // the connection flag. Registered permanently at start-up.
-class AccountController : public Controller
+class AccountController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

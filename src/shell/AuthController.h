@@ -14,7 +14,7 @@ namespace pagora::shell {
 
 // Tells the client whether somebody is signed in ("Token" not empty) and holds the signed-in
 // user's last fetched profile. Registered permanently at start-up.
-class AuthController : public Controller
+class AuthController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

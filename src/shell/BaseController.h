@@ -6,7 +6,7 @@ namespace pagora::shell {
 
 // Base of the controllers that make requests: a busy flag for the main button's spinner and the
 // outcome of the last form validation.
-class BaseController : public Controller
+class BaseController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -5,7 +5,7 @@
 namespace pagora::shell {
 
 // The connectivity flag read by the splash screen and the basket.
-class ConnectionController : public BaseController
+class ConnectionController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -19,7 +19,7 @@ class AuthUsecase;
 
 // Theme, device identity and device registration; the source of the token and "MacId" that
 // every request sends. Registered permanently at start-up.
-class SettingController : public BaseController
+class SettingController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -22,6 +22,10 @@ class FormController : public pagora::shell::BaseController
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
     Q_PROPERTY(bool showPassword READ showPassword WRITE setShowPassword NOTIFY showPasswordChanged)
     Q_PROPERTY(QVariantMap errors READ errors NOTIFY errorsChanged)
+    // The message under each field, "" for none (typed, so the screens bind without map lookups).
+    Q_PROPERTY(QString phoneError READ phoneError NOTIFY errorsChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
+    Q_PROPERTY(QString fullNameError READ fullNameError NOTIFY errorsChanged)
 
 public:
     using BaseController::BaseController;
@@ -38,6 +42,10 @@ public:
 
     // The messages the screen shows: none until a field was changed.
     QVariantMap errors() const;
+    QString phoneError() const { return errorOf(QStringLiteral("phone")); }
+    QString passwordError() const { return errorOf(QStringLiteral("password")); }
+    QString fullNameError() const { return errorOf(QStringLiteral("fullName")); }
+    QString errorOf(const QString &field) const { return errors().value(field).toString(); }
     // The outcome of the last check, shown or not.
     const net::CRUDOperationDS &validation() const { return m_validation; }
 

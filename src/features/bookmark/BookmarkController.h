@@ -13,7 +13,7 @@ namespace pagora::bookmark {
 
 // The bookmarked-books screen: the list from the service, removal from it (the row goes at once;
 // a refused removal puts the book back at the end), pull to refresh and the go-to-top button.
-class BookmarkController : public shell::BaseController
+class BookmarkController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

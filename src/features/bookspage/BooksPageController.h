@@ -22,7 +22,7 @@ namespace pagora::bookspage {
 // One book page: its details, the two rows of other books, the bookmark, the buy options and the
 // ways into the reader. Every opened page has its own controller (the route makes a new one per
 // lookup), so two book pages on the stack never share state.
-class BooksPageController : public shell::BaseController
+class BooksPageController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

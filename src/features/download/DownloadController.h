@@ -11,7 +11,7 @@ class ReaderController;
 namespace pagora::download {
 
 // Fetches single page images while reading; the page's PaperController stores them.
-class DownloadController : public shell::Controller
+class DownloadController : public pagora::shell::Controller
 {
     Q_OBJECT
 

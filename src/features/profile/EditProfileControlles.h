@@ -23,7 +23,7 @@ class ProfileRepositoryImp;
 // The profile editor: personal data, postal address and education in three tabs, one edit buffer
 // per field, the type-ahead pickers, the save and the picture upload. Made by "/EditProfile" and
 // gone with it; reads the profile once, at init.
-class EditProfileControlles : public shell::BaseController
+class EditProfileControlles : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

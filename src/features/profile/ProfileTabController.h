@@ -21,7 +21,7 @@ class ProfileRepositoryImp;
 // The profile tab of the home screen: the sign-in entries when nobody is signed in; otherwise the
 // user's card with the reading figures, the basket badge, the two menus, the rating request and
 // the sign-out. Lives while the home screen lives.
-class ProfileTabController : public shell::BaseController
+class ProfileTabController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT

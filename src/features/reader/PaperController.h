@@ -13,7 +13,7 @@ class ReaderController;
 
 // One page of the open book: its image (bytes and loading state), its laid-out lines and the
 // drawing data of its annotations. Registered under the tag "page-" + index.
-class PaperController : public shell::Controller
+class PaperController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

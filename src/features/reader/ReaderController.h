@@ -24,7 +24,7 @@ class ReaderStore;
 // The reader screen's controller: one per opening of "/Reader". It is a façade over parts that
 // each own their state — opening and pages, layout, annotations, search and bookmarks, selection
 // and tools, view and zoom — and keeps the operation names the rest of the product uses.
-class ReaderController : public shell::Controller
+class ReaderController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

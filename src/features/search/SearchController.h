@@ -15,7 +15,7 @@ namespace pagora::search {
 // it, the result pages and the state of the panel under it. Typing is debounced; only the answer
 // to the newest query fills the results, and pages are fetched one at a time as the list nears
 // its end.
-class SearchController : public shell::Controller
+class SearchController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

@@ -112,7 +112,7 @@ private slots:
         QTest::addColumn<bool>("keyring");
         QTest::addColumn<QString>("how");
         for (const bool keyring : {true, false}) {
-            for (const QString how : {QStringLiteral("sign-out"), QStringLiteral("401")}) {
+            for (const QString &how : {QStringLiteral("sign-out"), QStringLiteral("401")}) {
                 QTest::newRow(qPrintable((keyring ? QStringLiteral("keyring, ") : QStringLiteral("0600 file, ")) + how))
                     << keyring << how;
             }
@@ -143,8 +143,7 @@ private slots:
             run.auth()->checkToken();
             QVERIFY(run.auth()->isLoggedIn());
             if (!keyring) // the 0600 file holds it, and nothing else does
-                QCOMPARE(filesContaining(data.path(), token.toUtf8()),
-                         QStringList{QDir(data.path()).filePath(QStringLiteral("secrets.json"))});
+                QCOMPARE(filesContaining(data.path(), token.toUtf8()), QStringList{QStringLiteral("secrets.json")});
 
             if (how == QLatin1String("sign-out")) {
                 await(shell::SignOut::deleteAuthCollection());

@@ -49,10 +49,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(windowProperty(window->winId(), QStringLiteral("_NET_WM_NAME")),
                  QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Pagora Reader\""));
-        QCOMPARE(windowProperty(window->winId(), QStringLiteral("WM_NAME")),
-                 QStringLiteral("WM_NAME(UTF8_STRING) = \"Pagora Reader\""));
-        shell::Timers::setInstance(nullptr);
+        // The older name is written as Latin-1 "STRING" when the title fits, so only its text counts.
+        QVERIFY(windowProperty(window->winId(), QStringLiteral("WM_NAME"))
+                    .endsWith(QStringLiteral(") = \"Pagora Reader\"")));
     }
+
+    void cleanupTestCase() { shell::Timers::setInstance(nullptr); }
 };
 
 QTEST_MAIN(WindowTitleCheck)

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Pagora.Shell
 import Pagora.Shell as Shell
 import Pagora.Ui
+import Pagora.Features
 
 // Password reset, step one: the phone and the new password; the button asks for a code.
 Page {
@@ -50,7 +51,7 @@ Page {
                 hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
-                error: page.controller.errors.phone || ""
+                error: page.controller.phoneError
                 onEdited: (text) => { page.controller.phone = text }
             }
 
@@ -62,7 +63,7 @@ Page {
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
                 revealed: page.controller.showPassword
-                error: page.controller.errors.password || ""
+                error: page.controller.passwordError
                 onEdited: (text) => { page.controller.password = text }
                 onEyeToggled: page.controller.toggleShowPassword()
             }

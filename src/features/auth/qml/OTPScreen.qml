@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Pagora.Shell
 import Pagora.Shell as Shell
 import Pagora.Ui
+import Pagora.Features
 
 // The six-digit code of registration and password reset. One hidden input takes typing and
 // pasting; the six boxes show what the controller kept (digits only, left to right).

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Pagora.Shell
 import Pagora.Shell as Shell
 import Pagora.Ui
+import Pagora.Features
 
 // Registration, step one: name, phone, password and the terms; the button asks for a code.
 Page {
@@ -49,7 +50,7 @@ Page {
                 Layout.fillWidth: true
                 hint: Shell.Translate.translate("FullName")
                 iconSource: "qrc:/assets/icons/person.svg"
-                error: page.controller.errors.fullName || ""
+                error: page.controller.fullNameError
                 onEdited: (text) => { page.controller.fullName = text }
             }
 
@@ -60,7 +61,7 @@ Page {
                 hint: Shell.Translate.translate("Phone")
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
-                error: page.controller.errors.phone || ""
+                error: page.controller.phoneError
                 onEdited: (text) => { page.controller.phone = text }
             }
 
@@ -72,7 +73,7 @@ Page {
                 iconSource: "qrc:/assets/icons/lock.svg"
                 password: true
                 revealed: page.controller.showPassword
-                error: page.controller.errors.password || ""
+                error: page.controller.passwordError
                 onEdited: (text) => { page.controller.password = text }
                 onEyeToggled: page.controller.toggleShowPassword()
             }

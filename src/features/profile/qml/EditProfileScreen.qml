@@ -72,7 +72,7 @@ Page {
                     objectName: "editProfileAvatar"
                     anchors.fill: parent
                     visible: !page.controller.pictureLoading
-                    source: page.controller.pickedPicture.toString() !== "" ? page.controller.pickedPicture
+                    source: String(page.controller.pickedPicture) !== "" ? page.controller.pickedPicture
                             : CoverCache.sourceFrom(CoverCache.imageBase, page.controller.imagePath)
                     onClicked: if (!page.controller.pictureLoading) pictureSheet.open()
                 }

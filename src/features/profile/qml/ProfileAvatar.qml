@@ -10,7 +10,7 @@ Item {
 
     property url source: ""
     property int ring: 3
-    readonly property bool showsFallback: root.source.toString() === "" || picture.status === Image.Error
+    readonly property bool showsFallback: String(root.source) === "" || picture.status === Image.Error
 
     signal clicked()
 
@@ -41,7 +41,8 @@ Item {
             id: picture
             anchors.fill: parent
             source: root.source
-            sourceSize: Qt.size(root.width * 2, root.height * 2)
+            sourceSize.width: root.width * 2
+            sourceSize.height: root.height * 2
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             visible: !root.showsFallback && status === Image.Ready

@@ -49,7 +49,8 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
             source: root.iconName.length > 0 ? "qrc:/assets/icons/" + root.iconName + ".svg" : ""
             color: root.primary ? "white" : PgColors.primary
             visible: root.iconName.length > 0

@@ -58,7 +58,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 22
                         height: 22
-                        sourceSize: Qt.size(22, 22)
+                        sourceSize.width: 22
+                        sourceSize.height: 22
                         source: "qrc:/assets/icons/" + row.iconName + ".svg"
                         color: PgColors.primary
                     }
@@ -78,7 +79,8 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 18
                         height: 18
-                        sourceSize: Qt.size(18, 18)
+                        sourceSize.width: 18
+                        sourceSize.height: 18
                         source: row.mirrored ? "qrc:/assets/icons/chevron_left.svg" : "qrc:/assets/icons/chevron_right.svg"
                         color: PgColors.white_grey_color
                     }

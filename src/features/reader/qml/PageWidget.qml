@@ -106,7 +106,8 @@ Item {
             smooth: true
             mipmap: true
             // Decoded for the screen's pixels, twice over so a zoomed page stays sharp.
-            sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio * 2), Math.ceil(height * Screen.devicePixelRatio * 2))
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio * 2)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio * 2)
             source: {
                 const p = root.paper
                 if (!p || width <= 0)

@@ -11,6 +11,7 @@ IconImage {
 
     width: size
     height: size
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     source: glyph.length > 0 ? "qrc:/assets/icons/" + glyph + ".svg" : ""
 }

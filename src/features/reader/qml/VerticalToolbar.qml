@@ -102,7 +102,7 @@ Item {
                         width: 45
                         height: 45
                         iconName: "menu"
-                        iconColor: ["menu", "bookmark", "annotations"].indexOf(root.view.selectedToolbar) >= 0
+                        iconColor: (root.view.selectedToolbar === "menu" || root.view.selectedToolbar === "bookmark" || root.view.selectedToolbar === "annotations")
                                    ? PgColors.primary : PgColors.onBackgroundColor
                         onClicked: {
                             if (root.controller.opening.isPreview)

@@ -26,7 +26,8 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             height: root.iconHeight
             width: root.tinted ? root.iconHeight : root.iconHeight * 3
-            sourceSize: Qt.size(width * 2, height * 2)
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
             fillMode: Image.PreserveAspectFit
             source: root.iconSource
             color: root.tinted ? PgColors.primary : "transparent"
@@ -58,7 +59,8 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 18
-            sourceSize: Qt.size(18, 18)
+            sourceSize.width: 18
+            sourceSize.height: 18
             source: root.mirrored ? "qrc:/assets/icons/chevron_left.svg" : "qrc:/assets/icons/chevron_right.svg"
             color: PgColors.white_grey_color
         }

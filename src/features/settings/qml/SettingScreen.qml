@@ -86,7 +86,8 @@ Page {
                     IconImage {
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 24
-                        sourceSize: Qt.size(24, 24)
+                        sourceSize.width: 24
+                        sourceSize.height: 24
                         source: "qrc:/assets/icons/edit.svg"
                         color: "white"
                     }

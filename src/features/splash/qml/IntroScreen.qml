@@ -5,6 +5,7 @@ import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Pagora.Shell
 import Pagora.Ui
+import Pagora.Features
 
 // Four pages that introduce the client on its first start; "Skip" and "ورود" end them for good.
 Page {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Pagora.Shell
 import Pagora.Ui
+import Pagora.Features
 
 // The first route: orange gradient, the page-turning book and the name, while the start check
 // runs. The check's dialogs (update, error) are drawn here and answer through the controller.
