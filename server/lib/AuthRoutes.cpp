@@ -63,7 +63,7 @@ void AuthRoutes::install(Router &router, StoreContext &ctx)
         QJsonObject body;
         if (!ex.bodyObject(&body))
             return HttpReply::badBody(ex.res);
-        const QString phone = PhoneNumber::normalise(field(body, "username"));
+        const QString phone = PhoneNumber::clientForm(body.value(QLatin1String("username")));
         const QString password = body.value(QLatin1String("password")).toString();
         const qint64 userId = phone.isEmpty() ? 0 : ctx.accounts.userForPhone(phone);
         if (userId == 0 || !ctx.accounts.checkPassword(userId, password))
@@ -75,7 +75,7 @@ void AuthRoutes::install(Router &router, StoreContext &ctx)
         QJsonObject body;
         if (!ex.bodyObject(&body))
             return HttpReply::badBody(ex.res);
-        const QString phone = PhoneNumber::normalise(field(body, "phone"));
+        const QString phone = PhoneNumber::clientForm(body.value(QLatin1String("phone")));
         if (phone.isEmpty())
             return HttpReply::unprocessable(ex.res, badPhone);
         const QString tracking = ctx.accounts.startVerification(phone);
@@ -89,16 +89,18 @@ void AuthRoutes::install(Router &router, StoreContext &ctx)
             return HttpReply::badBody(ex.res);
         const QString name = field(body, "fullname");
         const QString password = body.value(QLatin1String("password")).toString();
-        const QString sentPhone = PhoneNumber::normalise(field(body, "phone"));
+        const QString sentPhone = PhoneNumber::clientForm(body.value(QLatin1String("phone")));
         if (name.isEmpty())
             return HttpReply::unprocessable(ex.res, QStringLiteral("نام و نام خانوادگی را وارد نمایید"));
         if (password.size() < 6)
             return HttpReply::unprocessable(ex.res, shortPassword);
+        if (sentPhone.isEmpty())
+            return HttpReply::unprocessable(ex.res, badPhone);
         QString phone;
         if (!codeAccepted(ex, ctx, body, &phone))
             return;
         // The code was sent to one number; the account is made for that number only.
-        if (!sentPhone.isEmpty() && sentPhone != phone)
+        if (sentPhone != phone)
             return HttpReply::unprocessable(ex.res, wrongCode);
         if (ctx.accounts.userForPhone(phone) != 0)
             return HttpReply::unprocessable(ex.res, QStringLiteral("این شماره موبایل قبلا ثبت نام کرده است"));

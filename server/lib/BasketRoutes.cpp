@@ -25,7 +25,8 @@ bool couponUsable(Exchange &ex, Baskets &baskets, const QString &code, int *perc
     case Baskets::CouponState::Ok:
         return true;
     case Baskets::CouponState::Expired:
-        HttpReply::unprocessable(ex.res, QStringLiteral("مهلت استفاده از این کد تخفیف به پایان رسیده است"));
+        // This answer's message list comes as a JSON text (the other form of a 422 body).
+        HttpReply::unprocessableAsText(ex.res, QStringLiteral("مهلت استفاده از این کد تخفیف به پایان رسیده است"));
         return false;
     case Baskets::CouponState::Unknown:
         break;

@@ -3,6 +3,7 @@
 #include "lib/BookJson.h"
 #include "lib/Secrets.h"
 #include "lib/TimeText.h"
+#include "lib/UserJson.h"
 
 #include <QJsonArray>
 
@@ -91,6 +92,8 @@ QJsonObject Baskets::json(qint64 cartId)
         const Row book = BookJson::bookById(m_db, o.value(QStringLiteral("book_id")).toLongLong());
         print = print || o.value(QStringLiteral("type")).toString() == QLatin1String("print");
         const qint64 price = o.value(QStringLiteral("price")).toLongLong();
+        const QVariant orderState = o.value(QStringLiteral("state"));
+        const QVariant tracking = o.value(QStringLiteral("tracking_code"));
         orders.append(QJsonObject{{QStringLiteral("type"), o.value(QStringLiteral("type")).toString()},
                                   {QStringLiteral("original_price"), price},
                                   {QStringLiteral("price"), price},
@@ -100,9 +103,9 @@ QJsonObject Baskets::json(qint64 cartId)
                                   {QStringLiteral("updated_at"), o.value(QStringLiteral("updated_at")).toString()},
                                   {QStringLiteral("original_currency"), QStringLiteral("IRT")},
                                   {QStringLiteral("currency"), QStringLiteral("IRT")},
-                                  {QStringLiteral("state"), state},
+                                  {QStringLiteral("state"), orderState.isNull() ? state : orderState.toString()},
                                   {QStringLiteral("diff_price"), 0},
-                                  {QStringLiteral("tracking_code"), QJsonValue()},
+                                  {QStringLiteral("tracking_code"), tracking.isNull() ? QJsonValue() : QJsonValue(tracking.toString())},
                                   {QStringLiteral("book"), BookJson::basic(m_db, book)}});
     }
     const qint64 total = cart.value(QStringLiteral("total")).toLongLong();
@@ -133,7 +136,9 @@ QJsonObject Baskets::paymentJson(qint64 cartId)
     const Row u = m_db.one(QStringLiteral("SELECT * FROM users WHERE id = ?"), {userId});
     auto t = [&u](const char *k) { return u.value(QLatin1String(k)).toString(); };
     o.insert(QStringLiteral("account"), QJsonObject{{QStringLiteral("title"), t("title")},
-                                                   {QStringLiteral("email"), t("email")},
+                                                   {QStringLiteral("email"), u.value(QStringLiteral("email")).isNull()
+                                                                                 ? QJsonValue()
+                                                                                 : QJsonValue(t("email"))},
                                                    {QStringLiteral("role"), QStringLiteral("user")},
                                                    {QStringLiteral("confirmed"), 1},
                                                    {QStringLiteral("phone"), t("phone")},
@@ -142,7 +147,7 @@ QJsonObject Baskets::paymentJson(qint64 cartId)
                                                    {QStringLiteral("address"), t("address")},
                                                    {QStringLiteral("postal_code"), t("postal_code")},
                                                    {QStringLiteral("invite_code"), t("invite_code")},
-                                                   {QStringLiteral("inviter_id"), QJsonValue()},
+                                                   {QStringLiteral("inviter_id"), UserJson::inviterId(u)},
                                                    {QStringLiteral("change_password_at"), t("change_password_at")},
                                                    {QStringLiteral("created_at"), t("created_at")},
                                                    {QStringLiteral("updated_at"), t("updated_at")},
@@ -160,6 +165,9 @@ void Baskets::settle(qint64 cartId)
     for (const Row &o : m_db.query(QStringLiteral("SELECT * FROM cart_orders WHERE cart_id = ?"), {cartId})) {
         const qint64 bookId = o.value(QStringLiteral("book_id")).toLongLong();
         const QString kind = o.value(QStringLiteral("type")).toString();
+        // A book sold only in print is posted; there is nothing to put in the library.
+        if (!BookJson::hasEbook(BookJson::bookById(m_db, bookId)))
+            continue;
         const int months = kind == QLatin1String("rent_3") ? 3 : kind == QLatin1String("rent_6") ? 6
                                                            : kind == QLatin1String("rent_12") ? 12 : 0;
         const Row entry = m_db.one(QStringLiteral("SELECT * FROM library WHERE user_id = ? AND book_id = ?"),
@@ -179,8 +187,10 @@ void Baskets::settle(qint64 cartId)
                   {newExpire, now, entry.value(QStringLiteral("id"))});
     }
     const QString iso = TimeText::iso(now);
-    m_db.exec(QStringLiteral("UPDATE carts SET state = 'paid', payed_at = ?, updated_at = ? WHERE id = ?"),
-              {iso, iso, cartId});
+    m_db.exec(QStringLiteral("UPDATE carts SET state = ?, payed_at = ?, updated_at = ? WHERE id = ?"),
+              {paidState(), iso, iso, cartId});
+    m_db.exec(QStringLiteral("UPDATE cart_orders SET state = ?, updated_at = ? WHERE cart_id = ?"),
+              {paidState(), iso, cartId});
     tx.commit();
 }
 
@@ -190,7 +200,9 @@ void Baskets::cancel(qint64 cartId)
     const Row cart = m_db.one(QStringLiteral("SELECT * FROM carts WHERE id = ?"), {cartId});
     const qint64 userId = cart.value(QStringLiteral("user_id")).toLongLong();
     const QString now = TimeText::nowIso();
-    m_db.exec(QStringLiteral("UPDATE carts SET state = 'canceled', updated_at = ? WHERE id = ?"), {now, cartId});
+    m_db.exec(QStringLiteral("UPDATE carts SET state = ?, updated_at = ? WHERE id = ?"), {cancelledState(), now, cartId});
+    m_db.exec(QStringLiteral("UPDATE cart_orders SET state = ?, updated_at = ? WHERE cart_id = ?"),
+              {cancelledState(), now, cartId});
     // The books go back into the open basket, so that the user can try again.
     const qint64 open = openCart(userId);
     for (const Row &o : m_db.query(QStringLiteral("SELECT * FROM cart_orders WHERE cart_id = ?"), {cartId})) {

@@ -34,6 +34,13 @@ public:
     // Marks a pending basket cancelled and gives its orders back to an open basket.
     void cancel(qint64 cartId);
 
+    // A basket is "open" while the user fills it and "pending" while it waits at the gateway
+    // (both the service's own words). Once it has left the gateway, it and its orders take the
+    // order states the client knows: paid is "payed", cancelled at the gateway is "canceled_acc";
+    // "accepted", "sent_print", "sent_ebook" and "canceled_req" follow in the service's later work.
+    static QString paidState() { return QStringLiteral("payed"); }
+    static QString cancelledState() { return QStringLiteral("canceled_acc"); }
+
     static constexpr qint64 printTransport = 35000;
     static constexpr qint64 monthMs = 30LL * 24 * 3600 * 1000;
 

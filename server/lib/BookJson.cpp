@@ -100,46 +100,55 @@ QJsonObject BookJson::basic(Database &db, const Row &book)
     const qint64 id = n(book, "id");
     const QJsonObject extra = QJsonDocument::fromJson(s(book, "extra").toUtf8()).object();
     const QString token = s(book, "token");
+    const QString coverOf = extraText(extra, "cover_of", token);
     const Row publisher = db.one(QStringLiteral("SELECT title FROM publishers WHERE id = ?"),
                                  {n(book, "publisher_id")});
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("title"), s(book, "title")},
-            {QStringLiteral("price"), n(book, "price")},
-            {QStringLiteral("ebook_price"), n(book, "ebook_price")},
-            {QStringLiteral("rent_3_price"), n(book, "rent_3_price")},
-            {QStringLiteral("rent_6_price"), n(book, "rent_6_price")},
-            {QStringLiteral("rent_12_price"), n(book, "rent_12_price")},
-            {QStringLiteral("print_price"), n(book, "print_price")},
-            {QStringLiteral("front_cover"), cover(token)},
-            {QStringLiteral("back_cover"), cover(token)},
-            {QStringLiteral("print_book"), n(book, "print_book") != 0},
-            {QStringLiteral("isbn"), s(book, "isbn")},
-            {QStringLiteral("lang"), extraText(extra, "lang", QStringLiteral("fa"))},
-            {QStringLiteral("cover_type"), extraText(extra, "cover_type", QStringLiteral("شومیز"))},
-            {QStringLiteral("dimension"), extraText(extra, "dimension", QStringLiteral("وزیری"))},
-            {QStringLiteral("year"), n(book, "year")},
-            {QStringLiteral("nobat_chap"), extra.value(QLatin1String("nobat_chap")).toInteger(n(book, "edition"))},
-            {QStringLiteral("description"), s(book, "description")},
-            {QStringLiteral("pages_count"), n(book, "pages")},
-            {QStringLiteral("token"), token},
-            {QStringLiteral("deleted_at"), QJsonValue()},
-            {QStringLiteral("published_at"), extraText(extra, "published_at", QStringLiteral("%1-01-01").arg(n(book, "year")))},
-            {QStringLiteral("available_for_web"), true},
-            {QStringLiteral("publisher_title"), s(publisher, "title")},
-            {QStringLiteral("edition"), n(book, "edition")},
-            {QStringLiteral("currency"), QStringLiteral("IRT")},
-            {QStringLiteral("subtitle"), s(book, "subtitle")},
-            {QStringLiteral("country"), QStringLiteral("ایران")},
-            {QStringLiteral("rent_1_week_price"), n(book, "rent_1_week_price")},
-            {QStringLiteral("writer_authors"), authors(db, id, QStringLiteral("writer"))},
-            {QStringLiteral("translator_authors"), authors(db, id, QStringLiteral("translator"))},
-            {QStringLiteral("authors"), authors(db, id)},
-            {QStringLiteral("available_e_book"), true},
-            {QStringLiteral("dir"), true},
-            {QStringLiteral("e_book"), ebook(book)},
-            // Whole numbers: a preview turns the book into a library record, whose times are numbers.
-            {QStringLiteral("created_at"), msOf(s(book, "created_at"))},
-            {QStringLiteral("updated_at"), msOf(s(book, "updated_at"))}};
+    QJsonObject o{{QStringLiteral("id"), id},
+                  {QStringLiteral("title"), s(book, "title")},
+                  {QStringLiteral("price"), n(book, "price")},
+                  {QStringLiteral("ebook_price"), n(book, "ebook_price")},
+                  {QStringLiteral("rent_3_price"), n(book, "rent_3_price")},
+                  {QStringLiteral("rent_6_price"), n(book, "rent_6_price")},
+                  {QStringLiteral("rent_12_price"), n(book, "rent_12_price")},
+                  {QStringLiteral("print_price"), n(book, "print_price")},
+                  {QStringLiteral("front_cover"), cover(coverOf)},
+                  {QStringLiteral("back_cover"), cover(coverOf)},
+                  {QStringLiteral("print_book"), n(book, "print_book") != 0},
+                  {QStringLiteral("isbn"), s(book, "isbn")},
+                  {QStringLiteral("lang"), extraText(extra, "lang", QStringLiteral("fa"))},
+                  {QStringLiteral("cover_type"), extraText(extra, "cover_type", QStringLiteral("شومیز"))},
+                  {QStringLiteral("dimension"), extraText(extra, "dimension", QStringLiteral("وزیری"))},
+                  {QStringLiteral("year"), n(book, "year")},
+                  {QStringLiteral("nobat_chap"), extra.value(QLatin1String("nobat_chap")).toInteger(n(book, "edition"))},
+                  {QStringLiteral("description"), s(book, "description")},
+                  {QStringLiteral("pages_count"), n(book, "pages")},
+                  {QStringLiteral("token"), token},
+                  {QStringLiteral("deleted_at"), QJsonValue()},
+                  {QStringLiteral("published_at"), extraText(extra, "published_at", QStringLiteral("%1-01-01").arg(n(book, "year")))},
+                  {QStringLiteral("available_for_web"), true},
+                  {QStringLiteral("publisher_title"), s(publisher, "title")},
+                  {QStringLiteral("edition"), n(book, "edition")},
+                  {QStringLiteral("currency"), QStringLiteral("IRT")},
+                  {QStringLiteral("subtitle"), s(book, "subtitle")},
+                  {QStringLiteral("country"), QStringLiteral("ایران")},
+                  {QStringLiteral("rent_1_week_price"), n(book, "rent_1_week_price")},
+                  {QStringLiteral("writer_authors"), authors(db, id, QStringLiteral("writer"))},
+                  {QStringLiteral("translator_authors"), authors(db, id, QStringLiteral("translator"))},
+                  {QStringLiteral("authors"), authors(db, id)},
+                  {QStringLiteral("available_e_book"), hasEbook(book)},
+                  {QStringLiteral("dir"), true},
+                  // Whole numbers: a preview turns the book into a library record, whose times are numbers.
+                  {QStringLiteral("created_at"), msOf(s(book, "created_at"))},
+                  {QStringLiteral("updated_at"), msOf(s(book, "updated_at"))}};
+    // A book sold only in print has no e-book record at all.
+    if (hasEbook(book))
+        o.insert(QStringLiteral("e_book"), ebook(book));
+    return o;
+}
+
+bool BookJson::hasEbook(const Row &book)
+{
+    return n(book, "pages") > 0;
 }
 
 QJsonObject BookJson::full(Database &db, const Row &book, qint64 userId)
@@ -181,10 +190,16 @@ QJsonObject BookJson::full(Database &db, const Row &book, qint64 userId)
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM bookmarks WHERE user_id = ? AND book_id = ?"), {userId, id})
                    .toLongLong()
                > 0;
-    auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    // The flags are the texts "true" and "false"; some accounts get JSON booleans instead.
+    const bool jsonFlags =
+        userId != 0
+        && db.scalar(QStringLiteral("SELECT json_flags FROM users WHERE id = ?"), {userId}).toLongLong() != 0;
+    auto flag = [jsonFlags](bool on) {
+        return jsonFlags ? QJsonValue(on) : QJsonValue(on ? QStringLiteral("true") : QStringLiteral("false"));
+    };
     o.insert(QStringLiteral("bookmark"), flag(bookmarked));
     o.insert(QStringLiteral("has_book"), flag(ownsNow(db, userId, id)));
-    o.insert(QStringLiteral("has_file"), flag(true));
+    o.insert(QStringLiteral("has_file"), flag(hasEbook(book)));
     return o;
 }
 
@@ -192,9 +207,10 @@ QJsonObject BookJson::similar(Database &db, const Row &book)
 {
     const Row publisher = db.one(QStringLiteral("SELECT title, token FROM publishers WHERE id = ?"),
                                  {n(book, "publisher_id")});
+    const QJsonObject extra = QJsonDocument::fromJson(s(book, "extra").toUtf8()).object();
     return {{QStringLiteral("id"), n(book, "id")},
             {QStringLiteral("token"), s(book, "token")},
-            {QStringLiteral("front_cover"), cover(s(book, "token"))},
+            {QStringLiteral("front_cover"), cover(extraText(extra, "cover_of", s(book, "token")))},
             {QStringLiteral("price"), n(book, "price")},
             {QStringLiteral("ebook_price"), n(book, "ebook_price")},
             {QStringLiteral("print_price"), n(book, "print_price")},

@@ -16,10 +16,11 @@ public:
     static QJsonArray authors(Database &db, qint64 bookId, const QString &role = QString());
     static QJsonObject ebook(const Row &book);
     // The book record of basket orders and quick-search results ("title" .. "rent_1_week_price",
-    // authors, "available_e_book", "dir", "e_book").
+    // authors, "available_e_book", "dir", "e_book" unless the book is sold only in print).
     static QJsonObject basic(Database &db, const Row &book);
     // The book page record: basic + publisher, vitrines, tags, study subjects and the
-    // per-user flags "bookmark", "has_book", "has_file" (texts "true"/"false").
+    // per-user flags "bookmark", "has_book", "has_file" (texts "true"/"false", or JSON booleans
+    // for an account marked so).
     static QJsonObject full(Database &db, const Row &book, qint64 userId);
     // An entry of the similar-books and publisher-books lists.
     static QJsonObject similar(Database &db, const Row &book);
@@ -29,6 +30,8 @@ public:
     static Row bookByToken(Database &db, const QString &token);
     static Row bookById(Database &db, qint64 id);
     static bool ownsNow(Database &db, qint64 userId, qint64 bookId);
+    // Whether the book has an e-book (one sold only in print has none).
+    static bool hasEbook(const Row &book);
 };
 
 } // namespace pagora::store

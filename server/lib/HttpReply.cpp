@@ -36,6 +36,13 @@ void HttpReply::unprocessable(httplib::Response &res, const QString &text)
     json(res, QJsonArray{QJsonObject{{QStringLiteral("message"), text}}}, 422);
 }
 
+void HttpReply::unprocessableAsText(httplib::Response &res, const QString &text)
+{
+    const QByteArray list = QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("message"), text}}})
+                                .toJson(QJsonDocument::Compact);
+    json(res, QJsonValue(QString::fromUtf8(list)), 422);
+}
+
 void HttpReply::unauthorized(httplib::Response &res)
 {
     message(res, 401, QStringLiteral("Unauthenticated."));
@@ -61,20 +68,6 @@ bool HttpReply::file(httplib::Response &res, const QString &path, const char *co
     const QByteArray bytes = f.readAll();
     res.status = 200;
     res.set_content(bytes.constData(), size_t(bytes.size()), contentType);
-    return true;
-}
-
-bool HttpReply::jsonFile(httplib::Response &res, const QString &path, const QString &base)
-{
-    if (path.isEmpty())
-        return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = f.readAll();
-    bytes.replace("{{BASE}}", base.toUtf8());
-    res.status = 200;
-    res.set_content(bytes.constData(), size_t(bytes.size()), "application/json; charset=utf-8");
     return true;
 }
 

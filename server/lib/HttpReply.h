@@ -17,13 +17,14 @@ public:
     static void message(httplib::Response &res, int status, const QString &text);
     // 422 with [{"message": text}], the form the client shows to the user.
     static void unprocessable(httplib::Response &res, const QString &text);
+    // 422 whose body is a JSON text holding that list ("[{\"message\": ...}]"), a form the
+    // service uses for some answers; the client decodes the text once more.
+    static void unprocessableAsText(httplib::Response &res, const QString &text);
     static void unauthorized(httplib::Response &res);
     static void badBody(httplib::Response &res);
     static void notFound(httplib::Response &res);
     // Sends a file of the catalogue; false when it does not exist (nothing is sent then).
     static bool file(httplib::Response &res, const QString &path, const char *contentType);
-    // Sends a JSON file of the catalogue with {{BASE}} replaced by the service's base address.
-    static bool jsonFile(httplib::Response &res, const QString &path, const QString &base);
 };
 
 } // namespace pagora::store

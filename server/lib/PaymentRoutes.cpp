@@ -49,7 +49,7 @@ void PaymentRoutes::install(Router &router, StoreContext &ctx)
                                    404);
         const QString state = cart.value(QStringLiteral("state")).toString();
         if (state != QLatin1String("pending")) {
-            const QString result = state == QLatin1String("paid") ? QStringLiteral("success") : QStringLiteral("canceled");
+            const QString result = state == Baskets::paidState() ? QStringLiteral("success") : QStringLiteral("canceled");
             return HttpReply::html(ex.res, page(QStringLiteral("این پرداخت قبلا انجام شده است"),
                                                 QStringLiteral("<p><a href=\"%1%2\">بازگشت به پاگورا</a></p>")
                                                     .arg(appLink, result)));
@@ -89,8 +89,8 @@ void PaymentRoutes::install(Router &router, StoreContext &ctx)
             return HttpReply::notFound(ex.res);
         QString result;
         if (cart.value(QStringLiteral("state")).toString() != QLatin1String("pending")) {
-            result = cart.value(QStringLiteral("state")).toString() == QLatin1String("paid") ? QStringLiteral("success")
-                                                                                              : QStringLiteral("canceled");
+            result = cart.value(QStringLiteral("state")).toString() == Baskets::paidState() ? QStringLiteral("success")
+                                                                                             : QStringLiteral("canceled");
         } else if (action == QLatin1String("pay")) {
             baskets->settle(cart.value(QStringLiteral("id")).toLongLong());
             result = QStringLiteral("success");
@@ -110,7 +110,8 @@ void PaymentRoutes::install(Router &router, StoreContext &ctx)
     router.add(QStringLiteral("GET"), QStringLiteral("/api/peygiri/carts/get/user"), A::User,
                [&ctx, baskets](Exchange &ex) {
                    const QString type = ex.query("type");
-                   QString sql = QStringLiteral("SELECT id FROM carts WHERE user_id = ? AND state != 'open'");
+                   // Payments that have left the gateway; one still waiting there has no order state yet.
+                   QString sql = QStringLiteral("SELECT id FROM carts WHERE user_id = ? AND state NOT IN ('open', 'pending')");
                    QVariantList params{ex.userId};
                    if (!type.isEmpty() && type != QLatin1String("all")) {
                        sql += QStringLiteral(" AND state = ?");

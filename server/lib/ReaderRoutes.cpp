@@ -4,6 +4,7 @@
 #include "lib/BookSearchIndex.h"
 #include "lib/Catalogue.h"
 #include "lib/Database.h"
+#include "lib/DemoForms.h"
 #include "lib/HttpReply.h"
 #include "lib/Router.h"
 #include "lib/StoreContext.h"
@@ -34,11 +35,22 @@ qint64 readableBook(Exchange &ex, StoreContext &ctx, const QString &token)
     return id;
 }
 
+// A JSON file of the catalogue for the book of the path (capture 0), as the service sends it.
+void sendDocument(Exchange &ex, DemoForms &forms, DemoForms::Document kind, const QString &file)
+{
+    QByteArray bytes;
+    if (!forms.answer(ex.capture(0), kind, file, &bytes))
+        return HttpReply::notFound(ex.res);
+    ex.res.status = 200;
+    ex.res.set_content(bytes.constData(), size_t(bytes.size()), "application/json; charset=utf-8");
+}
+
 } // namespace
 
 void ReaderRoutes::install(Router &router, StoreContext &ctx, BookSearchIndex &index)
 {
     using A = Router::Access;
+    auto forms = std::make_shared<DemoForms>(ctx.catalogue);
 
     router.add(QStringLiteral("GET"), QStringLiteral("/api/library"), A::User, [&ctx](Exchange &ex) {
         QJsonArray data;
@@ -59,28 +71,25 @@ void ReaderRoutes::install(Router &router, StoreContext &ctx, BookSearchIndex &i
     });
 
     router.add(QStringLiteral("GET"), QStringLiteral("/api/e-books/") + tokenPattern + QStringLiteral("/v2"), A::User,
-               [&ctx](Exchange &ex) {
+               [&ctx, forms](Exchange &ex) {
                    if (!readableBook(ex, ctx, ex.capture(0)))
                        return;
-                   if (!HttpReply::jsonFile(ex.res, ctx.catalogue.ebookFile(ex.capture(0)), ex.base))
-                       HttpReply::notFound(ex.res);
+                   sendDocument(ex, *forms, DemoForms::Document::Ebook, ctx.catalogue.ebookFile(ex.capture(0)));
                });
 
     router.add(QStringLiteral("GET"),
                QStringLiteral("/api/e-books/") + tokenPattern + QStringLiteral("/pages/v2/(\\d{1,6})"), A::User,
-               [&ctx](Exchange &ex) {
+               [&ctx, forms](Exchange &ex) {
                    if (!readableBook(ex, ctx, ex.capture(0)))
                        return;
-                   if (!HttpReply::jsonFile(ex.res, ctx.catalogue.pageFile(ex.capture(0), ex.capture(1).toInt()),
-                                            ex.base))
-                       HttpReply::notFound(ex.res);
+                   sendDocument(ex, *forms, DemoForms::Document::Page,
+                                ctx.catalogue.pageFile(ex.capture(0), ex.capture(1).toInt()));
                });
 
     // Anyone may look at a preview; it holds only the first pages.
     router.add(QStringLiteral("GET"), QStringLiteral("/fast-api/e-books/") + tokenPattern + QStringLiteral("/preview"),
-               A::Public, [&ctx](Exchange &ex) {
-                   if (!HttpReply::jsonFile(ex.res, ctx.catalogue.previewFile(ex.capture(0)), ex.base))
-                       HttpReply::notFound(ex.res);
+               A::Public, [&ctx, forms](Exchange &ex) {
+                   sendDocument(ex, *forms, DemoForms::Document::Preview, ctx.catalogue.previewFile(ex.capture(0)));
                });
 
     // Page images are fetched without headers (plain GETs of the reader and the preview view).

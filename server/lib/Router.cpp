@@ -29,10 +29,9 @@ QString Router::normalisedPath(const std::string &raw)
 
 QString Router::tokenOf(const httplib::Request &req)
 {
-    QString token = QString::fromStdString(req.get_header_value("authorization")).trimmed();
-    if (token.startsWith(QLatin1String("Bearer "), Qt::CaseInsensitive))
-        token = token.mid(7).trimmed();
-    return token;
+    // The client sends the token exactly as it was issued; a prefixed form ("Bearer ...") is not
+    // a token we issued and is refused like any other unknown one.
+    return QString::fromStdString(req.get_header_value("authorization"));
 }
 
 void Router::dispatch(Exchange &ex) const

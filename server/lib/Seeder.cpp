@@ -2,6 +2,7 @@
 
 #include "lib/Catalogue.h"
 #include "lib/Database.h"
+#include "lib/DemoForms.h"
 #include "lib/Secrets.h"
 #include "lib/StoreSchema.h"
 #include "lib/TimeText.h"
@@ -71,6 +72,32 @@ qint64 idFor(Database &db, QHash<QString, qint64> &cache, const QString &table, 
     return id;
 }
 
+// A book that exists only in print: no e-book (so no "e_book" in its records and no file to
+// preview), every e-book option at -1. It has no pages in the catalogue and stays out of the
+// showcase lists, which offer books to read.
+void seedPrintOnlyBook(Database &db, const Catalogue &catalogue, QHash<QString, qint64> &publishers,
+                       QHash<QString, qint64> &authors, const QString &now)
+{
+    // A publisher of its own, so that the other books' publisher lists stay as they are.
+    const qint64 publisherId = idFor(db, publishers, u"publishers"_qs, u"نشر نقشه‌نگار"_qs, u"pub"_qs);
+    // Its cover is borrowed from the first book of the catalogue (there is no file of its own).
+    const QJsonObject extra{{u"cover_of"_qs, catalogue.books().isEmpty() ? QString() : catalogue.books().constFirst().token},
+                            {u"cover_type"_qs, u"گالینگور"_qs},
+                            {u"dimension"_qs, u"رحلی"_qs}};
+    db.exec(u"INSERT INTO books(token, title, subtitle, subject, pages, version, publisher_id, year, "
+            "description, isbn, price, ebook_price, rent_3_price, rent_6_price, rent_12_price, "
+            "print_price, rent_1_week_price, print_book, edition, toc, extra, created_at, updated_at) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+            {Seeder::printOnlyBook(), u"اطلس مصور جغرافیا"_qs, u"نسخه چاپی"_qs, u"جغرافیا"_qs, 0, QString(),
+             publisherId, 1400, u"<p>اطلسی بزرگ با نقشه‌های رنگی که تنها به شکل چاپی منتشر شده است.</p>"_qs,
+             u"9786001234567"_qs, 420000, -1, -1, -1, -1, 420000, -1, 1, 1, QString(),
+             QString::fromUtf8(QJsonDocument(extra).toJson(QJsonDocument::Compact)), now, now});
+    const qint64 bookId = db.lastInsertId();
+    const qint64 authorId = idFor(db, authors, u"authors"_qs, u"پرویز نقشه‌کش"_qs, u"au"_qs);
+    db.exec(u"INSERT INTO book_authors(book_id, author_id, role, position, created_at) VALUES(?,?,?,?,?)"_qs,
+            {bookId, authorId, u"writer"_qs, 0, now});
+}
+
 void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
 {
     QHash<QString, qint64> publishers;
@@ -91,6 +118,8 @@ void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
             if (ebook.open(QIODevice::ReadOnly))
                 toc = QJsonDocument::fromJson(ebook.readAll()).object().value(QLatin1String("toc"));
         }
+        if (toc.isArray())
+            toc = DemoForms::contents(b.token, toc.toArray(), catalogue);
         db.exec(u"INSERT INTO books(token, title, subtitle, subject, pages, version, publisher_id, year, "
                 "description, isbn, price, ebook_price, rent_3_price, rent_6_price, rent_12_price, "
                 "print_price, rent_1_week_price, print_book, edition, toc, extra, created_at, updated_at) "
@@ -122,21 +151,61 @@ void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
         }
         ++i;
     }
+    seedPrintOnlyBook(db, catalogue, publishers, authors, now);
+}
+
+struct PastOrder
+{
+    QString token;
+    qint64 bookId;
+    QString kind;
+    QString state;
+    QVariant trackingCode;
+};
+
+// A basket that went through the gateway at `whenMs`, with its orders in the given states.
+void addPastPayment(Database &db, qint64 userId, const QString &token, qint64 whenMs, const QString &state,
+                    const QList<PastOrder> &orders)
+{
+    const QString at = TimeText::iso(whenMs);
+    qint64 total = 0;
+    QList<qint64> prices;
+    for (const PastOrder &o : orders) {
+        const Row book = db.one(u"SELECT * FROM books WHERE id = ?"_qs, {o.bookId});
+        const char *column = o.kind == QLatin1String("ebook")    ? "ebook_price"
+                             : o.kind == QLatin1String("rent_3") ? "rent_3_price"
+                             : o.kind == QLatin1String("rent_6") ? "rent_6_price"
+                                                                  : "price";
+        prices << qMax<qint64>(0, book.value(QLatin1String(column)).toLongLong());
+        total += prices.last();
+    }
+    db.exec(u"INSERT INTO carts(token, user_id, state, coupon_code, ref_id, total, total_off, created_at, "
+            "updated_at, payed_at) VALUES(?,?,?,?,?,?,?,?,?,?)"_qs,
+            {token, userId, state, QString(), u"REF-"_qs + token.toUpper(), total, 0, at, at, at});
+    const qint64 cartId = db.lastInsertId();
+    for (int i = 0; i < orders.size(); ++i) {
+        const PastOrder &o = orders.at(i);
+        db.exec(u"INSERT INTO cart_orders(token, cart_id, book_id, type, price, state, tracking_code, created_at, "
+                "updated_at) VALUES(?,?,?,?,?,?,?,?,?)"_qs,
+                {o.token, cartId, o.bookId, o.kind, prices.at(i), o.state, o.trackingCode, at, at});
+    }
 }
 
 void seedDemo(Database &db, const QString &password, const QString &now)
 {
     const QByteArray salt = Secrets::randomBytes(16);
+    // inviter_id is kept as JSON text: this account sends the number 0.
     db.exec(u"INSERT INTO users(token, phone, title, firstname, lastname, email, address, postal_code, "
-            "image, gender, city_id, degree_id, study_field_id, university_id, invite_code, password_salt, "
-            "password_hash, created_at, updated_at, change_password_at) "
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+            "image, gender, city_id, degree_id, study_field_id, university_id, invite_code, inviter_id, "
+            "password_salt, password_hash, created_at, updated_at, change_password_at) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
             {u"user-demo"_qs, Seeder::demoPhone(), u"سارا احمدی"_qs, u"سارا"_qs, u"احمدی"_qs,
              u"demo@pagora.local"_qs, u"تهران، خیابان انقلاب، کوچه کتاب، پلاک ۱۲"_qs, u"1314567890"_qs,
-             QString(), u"female"_qs, 1, 3, 1, 1, u"PAGORA-DEMO"_qs, salt,
+             QString(), u"female"_qs, 1, 3, 1, 1, u"PAGORA-DEMO"_qs, u"0"_qs, salt,
              Secrets::passwordDigest(password, salt), now, now, now});
     const qint64 userId = db.lastInsertId();
-    const auto books = db.query(u"SELECT id, token FROM books ORDER BY id"_qs);
+    // The books of the catalogue, which can be read (not the print-only one).
+    const auto books = db.query(u"SELECT id, token FROM books WHERE pages > 0 ORDER BY id"_qs);
     const qint64 nowMs = TimeText::nowMs();
     // First book: bought for good; second: a rental that ends in a few days; third: a rental
     // that ended yesterday (so it can be bought or previewed again).
@@ -165,22 +234,66 @@ void seedDemo(Database &db, const QString &password, const QString &now)
                 "created_at, updated_at) VALUES(?,?,?,?,?,?,?,?,?,?)"_qs,
                 {u"ann-demo-2"_qs, userId, first, 1, u"bookmark"_qs, u"#4ea1e4"_qs, QVariant(),
                  QString::fromUtf8(QJsonDocument(bookmark).toJson(QJsonDocument::Compact)), now, now});
-        // A finished payment for the first book, so the order list is not empty.
-        const QString paidAt = TimeText::iso(nowMs - 30 * TimeText::dayMs);
-        const auto firstBook = db.one(u"SELECT ebook_price FROM books WHERE id = ?"_qs, {first});
-        const qint64 price = firstBook.value(u"ebook_price"_qs).toLongLong();
-        db.exec(u"INSERT INTO carts(token, user_id, state, coupon_code, ref_id, total, total_off, created_at, "
-                "updated_at, payed_at) VALUES(?,?,?,?,?,?,?,?,?,?)"_qs,
-                {u"cart-demo-1"_qs, userId, u"paid"_qs, QString(), u"REF-DEMO-1"_qs, price, 0, paidAt, paidAt,
-                 paidAt});
-        const qint64 cartId = db.lastInsertId();
-        db.exec(u"INSERT INTO cart_orders(token, cart_id, book_id, type, price, created_at, updated_at) "
-                "VALUES(?,?,?,?,?,?,?)"_qs,
-                {u"order-demo-1"_qs, cartId, first, u"ebook"_qs, price, paidAt, paidAt});
+        // Earlier payments whose orders went on to the other states of an order; the finished
+        // payment for the first book comes last, so it heads the order list.
+        QList<qint64> owned;
+        for (int i = 0; i < 3 && i < int(books.size()); ++i)
+            owned << books.at(i).value(u"id"_qs).toLongLong();
+        const qint64 second = owned.value(1, first);
+        const qint64 third = owned.value(2, first);
+        addPastPayment(db, userId, u"cart-demo-4"_qs, nowMs - 60 * TimeText::dayMs, u"sent_ebook"_qs,
+                       {{u"order-demo-4"_qs, second, u"rent_3"_qs, u"sent_ebook"_qs, QVariant()}});
+        addPastPayment(db, userId, u"cart-demo-3"_qs, nowMs - 45 * TimeText::dayMs, u"sent_print"_qs,
+                       {{u"order-demo-3"_qs, third, u"print"_qs, u"sent_print"_qs, u"2615400391"_qs}});
+        addPastPayment(db, userId, u"cart-demo-2"_qs, nowMs - 40 * TimeText::dayMs, u"accepted"_qs,
+                       {{u"order-demo-2a"_qs, second, u"rent_6"_qs, u"canceled_req"_qs, QVariant()},
+                        {u"order-demo-2b"_qs, third, u"ebook"_qs, u"accepted"_qs, QVariant()}});
+        addPastPayment(db, userId, u"cart-demo-1"_qs, nowMs - 30 * TimeText::dayMs, u"payed"_qs,
+                       {{u"order-demo-1"_qs, first, u"ebook"_qs, u"payed"_qs, QVariant()}});
     }
     if (books.size() > 3)
         db.exec(u"INSERT INTO bookmarks(user_id, book_id, created_at) VALUES(?,?,?)"_qs,
                 {userId, books.at(3).value(u"id"_qs), nowMs});
+}
+
+void seedReader(Database &db, const QString &password, const QString &now)
+{
+    const QByteArray salt = Secrets::randomBytes(16);
+    // No email (null) and an inviter given as a text.
+    db.exec(u"INSERT INTO users(token, phone, title, firstname, lastname, email, address, postal_code, "
+            "image, gender, city_id, degree_id, study_field_id, university_id, invite_code, inviter_id, "
+            "password_salt, password_hash, created_at, updated_at, change_password_at) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+            {u"user-reader"_qs, Seeder::readerPhone(), u"رضا کریمی"_qs, u"رضا"_qs, u"کریمی"_qs, QVariant(),
+             QString(), QString(), QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             u"PAGORA-READER"_qs, u"\"5\""_qs, salt, Secrets::passwordDigest(password, salt), now, now, now});
+    const qint64 userId = db.lastInsertId();
+    // The book page flags of this account come as JSON booleans, a form that counts as false.
+    db.exec(u"UPDATE users SET json_flags = 1 WHERE id = ?"_qs, {userId});
+    const auto books = db.query(u"SELECT id FROM books WHERE pages > 0 ORDER BY id LIMIT 1"_qs);
+    if (books.empty())
+        return;
+    const qint64 bookId = books.front().value(u"id"_qs).toLongLong();
+    const qint64 nowMs = TimeText::nowMs();
+    db.exec(u"INSERT INTO library(token, user_id, book_id, expire_at, last_read_page_index, created_at, "
+            "updated_at) VALUES(?,?,?,?,?,?,?)"_qs,
+            {u"lib-reader-1"_qs, userId, bookId, QVariant(), 0, nowMs - TimeText::dayMs, nowMs - TimeText::dayMs});
+    db.exec(u"INSERT INTO bookmarks(user_id, book_id, created_at) VALUES(?,?,?)"_qs, {userId, bookId, nowMs});
+    // Two annotations: one without "properties" (a client drops it when it loads the list) and
+    // an underline in the usual form.
+    const QJsonObject underline{
+        {u"start"_qs, QJsonObject{{u"paragraph"_qs, 0}, {u"word"_qs, 1}}},
+        {u"end"_qs, QJsonObject{{u"paragraph"_qs, 0}, {u"word"_qs, 2}}},
+        {u"points"_qs, QJsonArray{QJsonObject{{u"x"_qs, 0.8}, {u"y"_qs, 0.1}},
+                                  QJsonObject{{u"x"_qs, 0.6}, {u"y"_qs, 0.1}}}}};
+    db.exec(u"INSERT INTO annotations(token, user_id, book_id, page_index, type, color, text, properties, "
+            "created_at, updated_at) VALUES(?,?,?,?,?,?,?,?,?,?)"_qs,
+            {u"ann-reader-1"_qs, userId, bookId, 0, u"highlight"_qs, u"#ffd54f"_qs, u"بدون محل"_qs, QVariant(),
+             now, now});
+    db.exec(u"INSERT INTO annotations(token, user_id, book_id, page_index, type, color, text, properties, "
+            "created_at, updated_at) VALUES(?,?,?,?,?,?,?,?,?,?)"_qs,
+            {u"ann-reader-2"_qs, userId, bookId, 0, u"underline"_qs, u"#4ea1e4"_qs, QVariant(),
+             QString::fromUtf8(QJsonDocument(underline).toJson(QJsonDocument::Compact)), now, now});
 }
 
 } // namespace
@@ -193,7 +306,7 @@ bool Seeder::seed(Database &db, const Catalogue &catalogue, const QString &demoP
     const QString now = TimeText::nowIso();
     seedLookups(db, now);
     seedBooks(db, catalogue, now);
-    db.exec(u"UPDATE study_fields SET books_count = (SELECT COUNT(*) FROM books) / 2"_qs);
+    db.exec(u"UPDATE study_fields SET books_count = (SELECT COUNT(*) FROM books WHERE pages > 0) / 2"_qs);
     db.exec(u"INSERT INTO coupons(code, percent, expires_at) VALUES(?,?,?)"_qs,
             {validCoupon(), 20, QDateTime(QDate(2099, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()});
     db.exec(u"INSERT INTO coupons(code, percent, expires_at) VALUES(?,?,?)"_qs,
@@ -201,6 +314,7 @@ bool Seeder::seed(Database &db, const Catalogue &catalogue, const QString &demoP
     db.exec(u"INSERT INTO coupons(code, percent, expires_at) VALUES(?,?,?)"_qs,
             {freeCoupon(), 100, QDateTime(QDate(2099, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()});
     seedDemo(db, demoPassword, now);
+    seedReader(db, demoPassword, now);
     db.exec(u"INSERT OR REPLACE INTO meta(key, value) VALUES('schema', ?)"_qs, {StoreSchema::version});
     db.exec(u"INSERT OR REPLACE INTO meta(key, value) VALUES('catalogue', ?)"_qs, {catalogue.version()});
     db.exec(u"INSERT OR REPLACE INTO meta(key, value) VALUES('seeded', ?)"_qs, {now});

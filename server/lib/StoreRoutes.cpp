@@ -68,9 +68,10 @@ void StoreRoutes::install(Router &router, StoreContext &ctx)
                    if (book.isEmpty())
                        return HttpReply::notFound(ex.res);
                    QJsonArray out;
-                   // Same subject first, then the rest, never the book itself.
-                   for (const Row &r : ctx.db.query(QStringLiteral("SELECT * FROM books WHERE id != ? ORDER BY "
-                                                                   "(subject = ?) DESC, id LIMIT 8"),
+                   // Same subject first, then the rest, never the book itself; showcases offer books
+                   // to read, so one sold only in print is not among them.
+                   for (const Row &r : ctx.db.query(QStringLiteral("SELECT * FROM books WHERE id != ? AND pages > 0 "
+                                                                   "ORDER BY (subject = ?) DESC, id LIMIT 8"),
                                                     {book.value(QStringLiteral("id")), book.value(QStringLiteral("subject"))}))
                        out.append(BookJson::similar(ctx.db, r));
                    HttpReply::json(ex.res, out);
@@ -83,7 +84,7 @@ void StoreRoutes::install(Router &router, StoreContext &ctx)
                        return HttpReply::notFound(ex.res);
                    QJsonArray out;
                    for (const Row &r : ctx.db.query(QStringLiteral("SELECT * FROM books WHERE publisher_id = ? AND id != ? "
-                                                                   "ORDER BY id"),
+                                                                   "AND pages > 0 ORDER BY id"),
                                                     {book.value(QStringLiteral("publisher_id")), book.value(QStringLiteral("id"))}))
                        out.append(BookJson::similar(ctx.db, r));
                    HttpReply::json(ex.res, out);
@@ -96,7 +97,9 @@ void StoreRoutes::install(Router &router, StoreContext &ctx)
         if (!ok || perPage < 1 || perPage > 100)
             perPage = 12;
         int page = ex.query("page").toInt(&ok);
-        if (!ok || page < 1)
+        // As in the in-book search: a page number past any real result list is the first page
+        // (a huge one would overflow the offset).
+        if (!ok || page < 1 || page > 100000)
             page = 1;
         static const QRegularExpression space(QStringLiteral("\\s+"));
         const QStringList terms = BookSearchIndex::fold(query).split(space, Qt::SkipEmptyParts);

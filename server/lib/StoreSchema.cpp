@@ -16,7 +16,7 @@ CREATE TABLE IF NOT EXISTS study_fields (id INTEGER PRIMARY KEY, token TEXT UNIQ
 CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY, token TEXT UNIQUE, phone TEXT UNIQUE,
   title TEXT, firstname TEXT, lastname TEXT, email TEXT, address TEXT, postal_code TEXT,
   image TEXT, gender TEXT, city_id INTEGER, degree_id INTEGER, study_field_id INTEGER,
-  university_id INTEGER, invite_code TEXT, password_salt BLOB, password_hash BLOB,
+  university_id INTEGER, invite_code TEXT, inviter_id TEXT, json_flags INTEGER DEFAULT 0, password_salt BLOB, password_hash BLOB,
   created_at TEXT, updated_at TEXT, change_password_at TEXT);
 CREATE TABLE IF NOT EXISTS sessions (token_hash BLOB PRIMARY KEY, user_id INTEGER NOT NULL
   REFERENCES users(id) ON DELETE CASCADE, created_at INTEGER);
@@ -48,7 +48,7 @@ CREATE TABLE IF NOT EXISTS carts (id INTEGER PRIMARY KEY, token TEXT UNIQUE, use
   created_at TEXT, updated_at TEXT, payed_at TEXT);
 CREATE TABLE IF NOT EXISTS cart_orders (id INTEGER PRIMARY KEY, token TEXT UNIQUE, cart_id INTEGER
   REFERENCES carts(id) ON DELETE CASCADE, book_id INTEGER, type TEXT, price INTEGER,
-  created_at TEXT, updated_at TEXT);
+  state TEXT, tracking_code TEXT, created_at TEXT, updated_at TEXT);
 )SQL"));
 }
 

@@ -9,7 +9,7 @@ class StoreSchema
 {
 public:
     static bool create(Database &db);
-    static constexpr int version = 2;
+    static constexpr int version = 3;
 };
 
 } // namespace pagora::store

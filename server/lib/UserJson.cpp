@@ -2,6 +2,8 @@
 
 #include "lib/Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 
 namespace pagora::store {
@@ -88,6 +90,15 @@ QJsonObject UserJson::person(Database &db, qint64 userId)
             {QStringLiteral("university"), objectOrNull(university(db, uniId))}};
 }
 
+QJsonValue UserJson::inviterId(const Row &user)
+{
+    const QVariant stored = user.value(QStringLiteral("inviter_id"));
+    if (stored.isNull())
+        return QJsonValue();
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + stored.toString().toUtf8() + "]");
+    return doc.array().isEmpty() ? QJsonValue() : doc.array().first();
+}
+
 QJsonObject UserJson::profile(Database &db, qint64 userId)
 {
     const Row u = db.one(QStringLiteral("SELECT * FROM users WHERE id = ?"), {userId});
@@ -101,7 +112,7 @@ QJsonObject UserJson::profile(Database &db, qint64 userId)
                   {userId})
             .toLongLong();
     return {{QStringLiteral("title"), text(u, "title")},
-            {QStringLiteral("email"), text(u, "email")},
+            {QStringLiteral("email"), orNull(u.value(QStringLiteral("email")))},
             {QStringLiteral("role"), QStringLiteral("user")},
             {QStringLiteral("image"), text(u, "image")},
             {QStringLiteral("confirmed"), 1},
@@ -111,7 +122,7 @@ QJsonObject UserJson::profile(Database &db, qint64 userId)
             {QStringLiteral("address"), text(u, "address")},
             {QStringLiteral("postal_code"), text(u, "postal_code")},
             {QStringLiteral("invite_code"), text(u, "invite_code")},
-            {QStringLiteral("inviter_id"), 0},
+            {QStringLiteral("inviter_id"), inviterId(u)},
             {QStringLiteral("change_password_at"), text(u, "change_password_at")},
             {QStringLiteral("created_at"), text(u, "created_at")},
             {QStringLiteral("updated_at"), text(u, "updated_at")},

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QString>
+#include <QVariant>
 
 namespace pagora::store {
 
@@ -17,6 +21,9 @@ public:
     static QJsonObject degree(Database &db, qint64 id);
     static QJsonObject university(Database &db, qint64 id);
     static QJsonObject studyField(Database &db, qint64 id);
+    // The "inviter_id" of a users row: the service sends it as a number for some accounts, as a
+    // text for others and null when nobody invited the user; the row keeps it as JSON text.
+    static QJsonValue inviterId(const QMap<QString, QVariant> &user);
 };
 
 } // namespace pagora::store

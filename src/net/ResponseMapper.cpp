@@ -11,13 +11,31 @@
 
 namespace pagora::net {
 
-std::optional<QString> ResponseMapper::unprocessableMessage(const QByteArray &body)
+// Any JSON value as the whole body, a lone text or number included (a document holds only
+// objects and lists, so the body is read as the single entry of a list).
+static std::optional<QJsonValue> jsonValueOf(const QByteArray &text)
 {
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().isEmpty())
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "\n]", &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
         return std::nullopt;
-    const QJsonValue first = doc.array().first();
+    return doc.array().first();
+}
+
+std::optional<QString> ResponseMapper::unprocessableMessage(const QByteArray &body)
+{
+    std::optional<QJsonValue> value = jsonValueOf(body);
+    if (!value)
+        return std::nullopt;
+    // Some answers carry the message list as a JSON text that holds the list: decode it once more.
+    if (value->isString()) {
+        value = jsonValueOf(value->toString().toUtf8());
+        if (!value)
+            return std::nullopt;
+    }
+    if (!value->isArray() || value->toArray().isEmpty())
+        return std::nullopt;
+    const QJsonValue first = value->toArray().first();
     if (!first.isObject())
         return std::nullopt;
     const QJsonValue message = first.toObject().value(QLatin1String("message"));

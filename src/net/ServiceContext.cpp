@@ -72,6 +72,14 @@ bool ServiceContext::setImageBase(const QString &address, QString *error)
     return true;
 }
 
+QString ServiceContext::addressOf(const QString &pathOrAddress) const
+{
+    if (pathOrAddress.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || pathOrAddress.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return pathOrAddress;
+    return m_baseAddress + pathOrAddress;
+}
+
 void ServiceContext::showTransientMessage(const QString &text) const
 {
     if (m_message)

@@ -22,6 +22,12 @@ public:
     // The base address followed by "/": the `endpoint` of every description.
     QString endpoint() const { return m_baseAddress + QLatin1Char('/'); }
 
+    // The address of something the service names by its path under the base address (a page
+    // image: "/books/<token>/images/3.webp"): the base followed by the path exactly as it stands,
+    // nothing added or removed. A full http(s) address is taken as it is, a tolerance for
+    // services that send those.
+    QString addressOf(const QString &pathOrAddress) const;
+
     // The address base of cover images; same rule as the service base address.
     bool setImageBase(const QString &address, QString *error = nullptr);
     QString imageBase() const { return m_imageBase; }

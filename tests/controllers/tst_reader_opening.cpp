@@ -83,7 +83,8 @@ private slots:
         records::EbookModelPtr ebook = first->currentEbook();
         f.closeBook();
         QJsonObject json = ebook->toJson();
-        const QByteArray text = QJsonDocument(json).toJson().replace(f.store->baseUrl().toUtf8(), "http://127.0.0.1:9");
+        // Full addresses instead of the service's paths (also accepted), at a port where nothing listens.
+        const QByteArray text = QJsonDocument(json).toJson().replace("\"/books/", "\"http://127.0.0.1:9/books/");
         records::EbookModelPtr broken = records::EbookModel::fromJson(QJsonDocument::fromJson(text).object());
         QVERIFY(broken);
         f.endTest();

@@ -25,8 +25,10 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("status");
         QTest::newRow("normalised phone") << "989120000000" << "pagora-demo" << 200;
-        QTest::newRow("phone with leading zero") << "09120000000" << "pagora-demo" << 200;
-        QTest::newRow("persian digits") << QString::fromUtf8("۰۹۱۲۰۰۰۰۰۰۰") << "pagora-demo" << 200;
+        // Only the form the client sends is a username: the service does not normalise for it.
+        QTest::newRow("phone with leading zero") << "09120000000" << "pagora-demo" << 422;
+        QTest::newRow("persian digits") << QString::fromUtf8("۹۸۹۱۲۰۰۰۰۰۰۰") << "pagora-demo" << 422;
+        QTest::newRow("plus sign") << "+989120000000" << "pagora-demo" << 422;
         QTest::newRow("wrong password") << "989120000000" << "pagora-dem0" << 422;
         QTest::newRow("unknown phone") << "989129999999" << "pagora-demo" << 422;
         QTest::newRow("not a phone") << "hello" << "pagora-demo" << 422;
@@ -80,12 +82,24 @@ private slots:
         QCOMPARE(reply.status, 401);
     }
 
-    void bearerPrefixIsAccepted()
+    void onlyTheRawTokenSignsIn_data()
     {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("status");
+        QTest::newRow("raw") << QString() << 200;
+        QTest::newRow("bearer") << QStringLiteral("Bearer ") << 401;
+        QTest::newRow("lower-case bearer") << QStringLiteral("bearer ") << 401;
+    }
+
+    void onlyTheRawTokenSignsIn()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, status);
         const QString token = m_store->signIn();
+        QVERIFY(!token.isEmpty());
         const auto reply = m_store->send("GET", QStringLiteral("/api/library"), {}, {}, QString(),
-                                         {{"Authorization", "Bearer " + token.toStdString()}});
-        QCOMPARE(reply.status, 200);
+                                         {{"authorization", (prefix + token).toStdString()}});
+        QCOMPARE(reply.status, status);
     }
 
     void registrationWithOneTimeCode()
@@ -133,7 +147,7 @@ private slots:
         QFETCH(QByteArray, contentType);
         // The code request and the registration carry no Content-Type of their own.
         const auto reply = m_store->send("POST", QStringLiteral("/api/auth/phone/verify"),
-                                         QByteArray("{\"phone\":\"09125550009\"}"), contentType.toStdString());
+                                         QByteArray("{\"phone\":\"989125550009\"}"), contentType.toStdString());
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.object().value(QLatin1String("phone")).toString(), QStringLiteral("989125550009"));
     }
@@ -141,7 +155,7 @@ private slots:
     void codeStopsAfterTooManyWrongTries()
     {
         auto verify = m_store->post(QStringLiteral("/api/auth/phone/verify"),
-                                    {{QStringLiteral("phone"), QStringLiteral("09125550002")}});
+                                    {{QStringLiteral("phone"), QStringLiteral("989125550002")}});
         const QString tracking = verify.object().value(QLatin1String("tracking_code")).toString();
         QJsonObject body{{QStringLiteral("fullname"), QStringLiteral("آزمون")},
                          {QStringLiteral("phone"), QStringLiteral("989125550002")},

@@ -2,6 +2,8 @@
 // pay and cancel, the application link, the order list and the library afterwards.
 #include "server/StoreTestServer.h"
 
+#include "lib/Seeder.h"
+
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -96,23 +98,25 @@ private slots:
         QVERIFY(!reply.array().at(0).toObject().value(QLatin1String("message")).toString().isEmpty());
     }
 
+    void formNotOfferedIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("ebook") << "ebook";
+        QTest::newRow("rent_3") << "rent_3";
+        QTest::newRow("rent_6") << "rent_6";
+        QTest::newRow("rent_12") << "rent_12";
+    }
+
     void formNotOfferedIsRefused()
     {
-        // Find a form with price -1 among the fixture books and try to buy it.
-        for (const QString &book : {QStringLiteral("fx-alpha"), QStringLiteral("fx-beta"), QStringLiteral("fx-gamma"),
-                                    QStringLiteral("fx-delta")}) {
-            const QJsonObject b = m_store->get(QStringLiteral("/api/books/") + book).object();
-            for (const auto &[key, kind] : {std::pair{"print_price", "print"}, std::pair{"rent_12_price", "rent_12"}}) {
-                if (b.value(QLatin1String(key)).toInteger() == -1) {
-                    QCOMPARE(m_store->post(QStringLiteral("/api/shopping-cart/add"),
-                                           addBody(QLatin1String(kind), book), m_token)
-                                 .status,
-                             422);
-                    return;
-                }
-            }
-        }
-        QSKIP("no book of the fixture lacks a form");
+        // The print-only book offers none of the e-book forms (their prices are -1).
+        QFETCH(QString, kind);
+        const QString book = pagora::store::Seeder::printOnlyBook();
+        const QJsonObject b = m_store->get(QStringLiteral("/api/books/") + book).object();
+        QCOMPARE(b.value(kind == QLatin1String("ebook") ? QStringLiteral("ebook_price") : kind + QStringLiteral("_price"))
+                     .toInteger(),
+                 -1);
+        QCOMPARE(m_store->post(QStringLiteral("/api/shopping-cart/add"), addBody(kind, book), m_token).status, 422);
     }
 
     void coupons_data()
@@ -142,7 +146,15 @@ private slots:
             QCOMPARE(reply.object().value(QLatin1String("total_off")).toInteger(), sum * percent / 100);
             QCOMPARE(reply.object().value(QLatin1String("total")).toInteger(), sum - sum * percent / 100);
         } else {
-            QVERIFY(!reply.array().at(0).toObject().value(QLatin1String("message")).toString().isEmpty());
+            // The list itself, or (for an expired coupon) a JSON text that holds it.
+            QJsonValue list = reply.json();
+            if (list.isUndefined() || list.isNull()) {
+                const QJsonDocument inner = QJsonDocument::fromJson(QJsonDocument::fromJson("[" + reply.body + "]")
+                                                                        .array().first().toString().toUtf8());
+                QCOMPARE(code, QStringLiteral("OLD10"));
+                list = inner.array();
+            }
+            QVERIFY(!list.toArray().at(0).toObject().value(QLatin1String("message")).toString().isEmpty());
         }
     }
 
@@ -174,10 +186,11 @@ private slots:
         QVERIFY(page.body.contains("value=\"pay\""));
         QVERIFY(page.body.contains("value=\"cancel\""));
 
-        // The order list shows the pending payment.
+        // A payment still at the gateway has no order state yet: it is not in the order list.
         auto payments = m_store->get(QStringLiteral("/api/peygiri/carts/get/user?type=all&page=1"), m_token);
-        QCOMPARE(payments.object().value(QLatin1String("data")).toArray().at(0).toObject().value(QLatin1String("state")).toString(),
-                 QStringLiteral("pending"));
+        const qsizetype before = payments.object().value(QLatin1String("data")).toArray().size();
+        for (const QJsonValue &p : payments.object().value(QLatin1String("data")).toArray())
+            QVERIFY(p.toObject().value(QLatin1String("state")).toString() != QLatin1String("pending"));
 
         const auto confirm = m_store->send("POST", QStringLiteral("/pay/confirm"),
                                            "refId=" + refId.toUtf8() + "&action=pay", "application/x-www-form-urlencoded");
@@ -186,8 +199,11 @@ private slots:
 
         QVERIFY(hasBook(*m_store, m_token, QStringLiteral("fx-delta")));
         payments = m_store->get(QStringLiteral("/api/peygiri/carts/get/user?type=all&page=1"), m_token);
+        QCOMPARE(payments.object().value(QLatin1String("data")).toArray().size(), before + 1);
         const QJsonObject latest = payments.object().value(QLatin1String("data")).toArray().at(0).toObject();
-        QCOMPARE(latest.value(QLatin1String("state")).toString(), QStringLiteral("paid"));
+        QCOMPARE(latest.value(QLatin1String("state")).toString(), QStringLiteral("payed"));
+        QCOMPARE(latest.value(QLatin1String("orders")).toArray().at(0).toObject().value(QLatin1String("state")).toString(),
+                 QStringLiteral("payed"));
         QVERIFY(latest.value(QLatin1String("total_off")).toInteger() > 0);
         QVERIFY(!latest.value(QLatin1String("payed_at")).toString().isEmpty());
         // The book page now says the user owns it; a rental has an end in the library.
@@ -219,8 +235,10 @@ private slots:
                      .toArray().size(),
                  1);
         const auto payments = m_store->get(QStringLiteral("/api/peygiri/carts/get/user?type=all&page=1"), m_token);
-        QCOMPARE(payments.object().value(QLatin1String("data")).toArray().at(0).toObject().value(QLatin1String("state")).toString(),
-                 QStringLiteral("canceled"));
+        const QJsonObject latest = payments.object().value(QLatin1String("data")).toArray().at(0).toObject();
+        QCOMPARE(latest.value(QLatin1String("state")).toString(), QStringLiteral("canceled_acc"));
+        QCOMPARE(latest.value(QLatin1String("orders")).toArray().at(0).toObject().value(QLatin1String("state")).toString(),
+                 QStringLiteral("canceled_acc"));
     }
 
     void nothingToPayAnswersAnObject()

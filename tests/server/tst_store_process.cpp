@@ -65,7 +65,9 @@ private slots:
         QVERIFY(!ebook.body.contains("{{BASE}}"));
         const QString image = QJsonDocument::fromJson(ebook.body).object().value(QLatin1String("pages")).toArray().at(0)
                                   .toObject().value(QLatin1String("image")).toObject().value(QLatin1String("webp")).toString();
-        const Answer bytes = fetch(image.startsWith(QLatin1String("http")) ? image : m_store.baseUrl() + u'/' + image);
+        // A path under the service, joined to the base as it stands.
+        QVERIFY2(image.startsWith(QLatin1String("/books/")), qPrintable(image));
+        const Answer bytes = fetch(m_store.baseUrl() + image);
         QCOMPARE(bytes.status, 200);
         QVERIFY(bytes.body.startsWith("RIFF"));
     }

@@ -44,18 +44,41 @@ private slots:
                  QStringLiteral("ocr1"));
     }
 
-    void ebookAddressesUseTheServiceBase()
+    void imageLocationsArePathsUnderTheService_data()
     {
-        const auto reply = m_store->get(QStringLiteral("/api/e-books/fx-beta/v2"), m_token);
-        QCOMPARE(reply.status, 200);
-        QVERIFY(!reply.body.contains("{{BASE}}"));
-        const QJsonObject image = reply.object().value(QLatin1String("pages")).toArray().at(1).toObject()
-                                      .value(QLatin1String("image")).toObject();
-        QCOMPARE(image.value(QLatin1String("webpSec")).toString(),
-                 m_store->base() + QStringLiteral("/books/fx-beta/images/sec/1.webp"));
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ebook webpSec") << "/api/e-books/fx-beta/v2" << "pages.1.image.webpSec"
+                                       << "/books/fx-beta/images/sec/1.webp";
+        QTest::newRow("ebook jpeg") << "/api/e-books/fx-beta/v2" << "pages.1.image.jpeg" << "/books/fx-beta/images/1.jpg";
+        QTest::newRow("page webp") << "/api/e-books/fx-alpha/pages/v2/0" << "image.webp"
+                                   << "/books/fx-alpha/images/0.webp";
+        QTest::newRow("preview jpeg") << "/fast-api/e-books/fx-delta/preview" << "pages.0.image.jpeg"
+                                      << "/books/fx-delta/images/0.jpg";
     }
 
-    void baseFollowsTheLoopbackNameUsed_data()
+    void imageLocationsArePathsUnderTheService()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const auto reply = m_store->get(path, m_token);
+        QCOMPARE(reply.status, 200);
+        QVERIFY(!reply.body.contains("{{BASE}}"));
+        QVERIFY(!reply.body.contains("http://"));
+        QJsonValue value = reply.json();
+        for (const QString &step : key.split(u'.')) {
+            bool index = false;
+            const int i = step.toInt(&index);
+            value = index ? value.toArray().at(i) : value.toObject().value(step);
+        }
+        QCOMPARE(value.toString(), expected);
+        // The base followed by the path, nothing added, is where the image is.
+        QCOMPARE(m_store->get(value.toString()).status, 200);
+    }
+
+    void pagePathFollowsTheLoopbackNameUsed_data()
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("base");
@@ -65,15 +88,16 @@ private slots:
         QTest::newRow("header injection") << "a\"b:%1" << "http://127.0.0.1:%1";
     }
 
-    void baseFollowsTheLoopbackNameUsed()
+    void pagePathFollowsTheLoopbackNameUsed()
     {
+        // The quick search's page path is a whole address the client asks for the next pages.
         QFETCH(QString, host);
         QFETCH(QString, base);
-        const auto reply = m_store->send("GET", QStringLiteral("/api/e-books/fx-alpha/pages/v2/0"), {}, {}, m_token,
+        const auto reply = m_store->send("GET", QStringLiteral("/api/search/book/fast?q=a"), {}, {}, m_token,
                                          {{"Host", host.arg(m_store->port()).toStdString()}});
         QCOMPARE(reply.status, 200);
-        QVERIFY(reply.object().value(QLatin1String("image")).toObject().value(QLatin1String("webp")).toString()
-                    .startsWith(base.arg(m_store->port()) + QStringLiteral("/books/")));
+        QCOMPARE(reply.object().value(QLatin1String("path")).toString(),
+                 base.arg(m_store->port()) + QStringLiteral("/api/search/book/fast"));
     }
 
     void pageImages_data()
@@ -347,13 +371,20 @@ private slots:
         const auto first = m_store->get(QStringLiteral("/api/search/book/fast?q=&pagination=3&page=1"));
         QCOMPARE(first.status, 200);
         const QJsonObject o = first.object();
-        QCOMPARE(o.value(QLatin1String("total")).toInt(), 4);
+        // The four books of the catalogue and the one sold only in print.
+        QCOMPARE(o.value(QLatin1String("total")).toInt(), 5);
         QCOMPARE(o.value(QLatin1String("last_page")).toInt(), 2);
         QCOMPARE(o.value(QLatin1String("path")).toString(), m_store->base() + QStringLiteral("/api/search/book/fast"));
         // The client asks for the next page at path + "?q=...&pagination=12&page=2".
         const auto second = m_store->get(QStringLiteral("/api/search/book/fast?q=&pagination=3&page=2"));
-        QCOMPARE(second.object().value(QLatin1String("data")).toArray().size(), 1);
+        QCOMPARE(second.object().value(QLatin1String("data")).toArray().size(), 2);
         QCOMPARE(second.object().value(QLatin1String("current_page")).toInt(), 2);
+        // A page number past any list (or too large to count) answers the first page, not an error.
+        for (const char *page : {"999999999999", "2147483647", "100001", "-3", "x"}) {
+            const auto clamped = m_store->get(QStringLiteral("/api/search/book/fast?q=&page=") + QLatin1String(page));
+            QCOMPARE(clamped.status, 200);
+            QCOMPARE(clamped.object().value(QLatin1String("current_page")).toInt(), 1);
+        }
         // Writers, translators and publishers are searched too.
         const auto byWriter = m_store->get(QStringLiteral("/api/search/book/fast?q=strang"));
         QCOMPARE(byWriter.object().value(QLatin1String("total")).toInt(), 1);

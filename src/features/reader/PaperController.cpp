@@ -209,13 +209,8 @@ void PaperController::startImageDownload(ReaderController *reader)
     if (!download) {
         download = shell::ServiceRegistry::instance()->put(new download::DownloadController());
     }
-    QString address = m_imagePath;
-    // Locations normally come as paths under the service; a full address is used as it is.
-    if (!address.startsWith(QLatin1String("http://")) && !address.startsWith(QLatin1String("https://"))) {
-        const QString base = net::ServiceContext::instance().baseAddress();
-        address = base + (address.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + address;
-    }
-    download->startDownload(m_page, address, reader);
+    // The location is a path under the service base address (a full address is taken as it is).
+    download->startDownload(m_page, net::ServiceContext::instance().addressOf(m_imagePath), reader);
 }
 
 void PaperController::setProcess(ReaderController *reader, bool layOut)

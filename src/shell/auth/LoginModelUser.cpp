@@ -23,7 +23,7 @@ std::optional<LoginModelUser> LoginModelUser::fromJson(const QJsonObject &json, 
     u.address = f.text("address").value_or(QString());
     u.postalCode = f.anyAsText("postal_code").value_or(QString());
     u.inviteCode = f.anyAsText("invite_code").value_or(QString());
-    u.inviterId = f.integer("inviter_id");
+    u.inviterId = f.freeValue("inviter_id");
     u.changePasswordAt = f.freeValue("change_password_at");
     u.createdAt = f.text("created_at").value_or(QString());
     u.updatedAt = f.text("updated_at").value_or(QString());
@@ -50,7 +50,7 @@ QJsonObject LoginModelUser::toJson() const
     o.insert(QStringLiteral("address"), address);
     o.insert(QStringLiteral("postal_code"), postalCode);
     o.insert(QStringLiteral("invite_code"), inviteCode);
-    o.insert(QStringLiteral("inviter_id"), orNull(inviterId));
+    o.insert(QStringLiteral("inviter_id"), QJsonValue::fromVariant(inviterId));
     o.insert(QStringLiteral("change_password_at"), QJsonValue::fromVariant(changePasswordAt));
     o.insert(QStringLiteral("created_at"), createdAt);
     o.insert(QStringLiteral("updated_at"), updatedAt);

@@ -24,7 +24,7 @@ public:
     QString address;
     QString postalCode;
     QString inviteCode;
-    std::optional<qint64> inviterId;
+    QVariant inviterId; // a number, a text or nothing: the service sends each
     QVariant changePasswordAt;
     QString createdAt;
     QString updatedAt;
