@@ -107,7 +107,7 @@ QStringList bookRules(const QString &at)
                                "edition: any", "currency: string", "subtitle: string", "country: string",
                                "rent_1_week_price: integer", "writer_authors: array", "translator_authors: array",
                                "authors: array", "available_e_book: boolean", "dir: boolean",
-                               "e_book: object|absent"});
+                               "e_book: object|absent", "front_cover: object", "back_cover: object"});
     r << coverRules(at + QStringLiteral(".front_cover")) << coverRules(at + QStringLiteral(".back_cover"))
       << authorRules(at + QStringLiteral(".authors[]")) << ebookRecordRules(at + QStringLiteral(".e_book"));
     return r;
@@ -131,7 +131,7 @@ QStringList bookPageRules(const QString &at)
 
 QStringList similarRules()
 {
-    QStringList r{"$: array", "[].id: integer", "[].token: string", "[].price: integer", "[].ebook_price: integer",
+    QStringList r{"$: array", "[+].id: integer", "[].token: string", "[].front_cover: object", "[].price: integer", "[].ebook_price: integer",
                   "[].print_price: integer", "[].rent_3_price: integer", "[].rent_6_price: integer",
                   "[].rent_12_price: integer", "[].rent_1_week_price: integer", "[].title: string",
                   "[].publisher: any|absent"};
@@ -148,7 +148,7 @@ QStringList wordRules(const QString &at)
 // One page of an e-book document; image locations are paths under the service.
 QStringList pageRules(const QString &at, bool wordsRequired)
 {
-    QStringList r = under(at, {"token: string|null|absent", "index: integer", "image: object|absent",
+    QStringList r = under(at, {"token: string|null|absent", "index: integer", "image: object",
                                "image.webp: path", "image.jpeg: path", "image.webpSec: path|absent",
                                "info.width: number|absent", "info.height: number|absent",
                                "info.margin: array|absent", "info.margin[]: number|absent",
@@ -231,8 +231,11 @@ QStringList libraryRules()
             "data[].book.token: string",
             "data[].book.title: string",
             "data[].book.pages_count: integer",
+            "data[].book.authors: array",
             "data[].book.authors[].title: string",
+            "data[].book.front_cover: object",
             "data[].book.front_cover.medium: string",
+            "data[].book.e_book: object",
             "data[].book.e_book.pages_count: integer",
             "data[].book.e_book.version: string"};
 }
@@ -342,17 +345,17 @@ private slots:
                                             << "json" << (QStringList{"$: array"} << annotationRules(QStringLiteral("[+]")))
                                             << "";
         *row("add annotation") << "POST" << "/api/e-books/fx-alpha/pages/2/annotations"
-                               << QByteArray(R"({"color":"#ffd54f","type":"underline","properties":{"start":{"paragraph":0,"word":0},)"
+                               << QByteArray("{\"color\":\"#ffd54f\",\"type\":\"underline\",\"properties\":{\"start\":{\"paragraph\":0,\"word\":0},"
                                              R"("end":{"paragraph":0,"word":1},"points":[{"x":0.9,"y":0.1},{"x":0.7,"y":0.1}]}})")
                                << "demo" << "json" << (annotationRules(QString()) << "properties: object") << "ANN=token";
         *row("update annotation") << "PUT" << "/api/annotations/{ANN}"
-                                  << QByteArray(R"({"color":"#4ea1e4","type":"highlight","properties":{"start":{"paragraph":0,"word":0},"end":{"paragraph":0,"word":1}}})")
+                                  << QByteArray("{\"color\":\"#4ea1e4\",\"type\":\"highlight\",\"properties\":{\"start\":{\"paragraph\":0,\"word\":0},\"end\":{\"paragraph\":0,\"word\":1}}}")
                                   << "demo" << "json" << QStringList{"$: any"} << "";
         *row("annotation note (form)") << "POST" << "/api/annotations/{ANN}"
                                        << QByteArray("color=%234ea1e4&type=highlight&text=%DB%8C%D8%A7%D8%AF")
                                        << "demo" << "form" << QStringList{"$: any"} << "";
         *row("annotation note (JSON text)") << "POST" << "/api/e-books/fx-alpha/pages/1/annotations"
-                                            << QByteArray(R"({"color":"#4ea1e4","type":"shape","text":"یادداشت",)"
+                                            << QByteArray("{\"color\":\"#4ea1e4\",\"type\":\"shape\",\"text\":\"یادداشت\","
                                                           R"("properties":{"start":{},"end":{},"points":[{"x":0.5,"y":0.5}]}})")
                                             << "demo" << "json" << annotationRules(QString()) << "";
         *row("delete annotation") << "DELETE" << "/api/annotations/{ANN}" << none << "demo" << "json"
@@ -372,7 +375,7 @@ private slots:
                                         << "" << "json"
                                         << (paginationRules() << bookRules(QStringLiteral("data[].data"))) << "";
         *row("book") << "GET" << "/api/books/fx-delta" << none << "demo" << "json"
-                     << (bookPageRules(QString()) << "has_book: 'true'|'false'") << "";
+                     << (bookPageRules(QString()) << "has_book: 'true'|'false'" << "e_book: object") << "";
         *row("book, JSON flags") << "GET" << "/api/books/fx-alpha" << none << "reader" << "json"
                                  << (bookPageRules(QString()) << "has_book: boolean") << "";
         *row("book sold only in print") << "GET" << "/api/books/pgx-print-atlas" << none << "demo" << "json"
@@ -587,7 +590,7 @@ private slots:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QStringList>("rules");
         QTest::newRow("full address for an image path")
-            << QByteArray(R"({"image":{"webp":"http://127.0.0.1:1/books/a/images/0.webp"}})")
+            << QByteArray("{\"image\":{\"webp\":\"http://127.0.0.1:1/books/a/images/0.webp\"}}")
             << QStringList{"image.webp: path"};
         QTest::newRow("order state of the service's own") << QByteArray(R"({"data":[{"state":"paid"}]})")
                                                             << QStringList{"data[].state: " + orderStates};

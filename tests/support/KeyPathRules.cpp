@@ -24,7 +24,7 @@ QStringList stepsOf(const QString &path)
     QStringList steps;
     if (path == QLatin1String("$"))
         return steps;
-    static const QRegularExpression step(QStringLiteral("([^.\\[\\]]+)|(\\[\\+?\\])"));
+    static const QRegularExpression step(QStringLiteral("([^.\\[\\]]+)|(\\[(\\+|\\d+)?\\])"));
     auto it = step.globalMatch(path);
     while (it.hasNext())
         steps << it.next().captured(0);
@@ -75,6 +75,15 @@ void KeyPathRules::walk(const QJsonValue &value, const QStringList &steps, int i
         return;
     }
     const QString &step = steps.at(index);
+    if (step.size() > 2 && step.startsWith(u'[') && step.at(1).isDigit()) {
+        const qsizetype at = step.mid(1, step.size() - 2).toLongLong();
+        if (!value.isArray() || at >= value.toArray().size()) {
+            out->append(QStringLiteral("%1: no entry %2 (\"%3\")").arg(where).arg(at).arg(rule));
+            return;
+        }
+        walk(value.toArray().at(at), steps, index + 1, QStringLiteral("%1[%2]").arg(where).arg(at), types, rule, out);
+        return;
+    }
     if (step.startsWith(u'[')) {
         if (!value.isArray()) {
             // A list that is not there has no entries: its own rule says whether it may be missing.
@@ -91,7 +100,8 @@ void KeyPathRules::walk(const QJsonValue &value, const QStringList &steps, int i
         return;
     }
     if (!value.isObject()) {
-        if ((value.isUndefined() || value.isNull()) && types.contains(QLatin1String("absent")))
+        // An object that is not there has no keys: its own rule says whether it may be missing.
+        if (value.isUndefined() || value.isNull())
             return;
         out->append(QStringLiteral("%1: %2 is not an object (\"%3\")").arg(where, shown(value), rule));
         return;

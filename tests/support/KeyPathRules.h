@@ -13,8 +13,10 @@ namespace pagora::test {
 //     "data[].orders[+].state: 'payed'|'accepted'|'sent_print'"
 //     "pages[].image.webp: path"
 //
-// Path steps: an object key, "[]" (every entry of a list; an empty or missing list passes) or
-// "[+]" (every entry, and there must be at least one). The path "$" is the answer itself.
+// Path steps: an object key, "[N]" (entry N, which must exist), "[]" (every entry of a list; an
+// empty or missing list passes) or "[+]" (every entry, and there must be at least one). A rule
+// below an object or list that is missing holds: the rule of that object or list says whether it
+// may be missing. The path "$" is the answer itself.
 // Types (alternatives joined with "|"): string, integer, number, boolean, object, array, null,
 // any, absent (the key, or an object on the way to it, may be missing or null), path (a text that
 // names a place under the service: starts with "/" and has no scheme), url (an http(s) address),
