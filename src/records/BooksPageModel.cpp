@@ -2,6 +2,7 @@
 
 #include "records/BackCoverModel.h"
 #include "records/JsonFields.h"
+#include "records/StoreFlag.h"
 
 namespace pagora::records {
 
@@ -38,11 +39,6 @@ std::optional<bool> anyObject(const QJsonObject &, QString *)
 }
 
 } // namespace
-
-bool BooksPageModel::flag(const QJsonValue &value)
-{
-    return value.isString() && value.toString() == QLatin1String("true");
-}
 
 std::optional<BooksPageModel> BooksPageModel::fromJson(const QJsonObject &json, QString *error)
 {
@@ -84,9 +80,9 @@ std::optional<BooksPageModel> BooksPageModel::fromJson(const QJsonObject &json, 
     f.list<bool>("study_subjects", JsonFields::Optional, &anyObject);
     if (!f.ok())
         return std::nullopt;
-    m.bookmark = flag(json.value(QLatin1String("bookmark")));
-    m.hasBook = flag(json.value(QLatin1String("has_book")));
-    m.hasFile = flag(json.value(QLatin1String("has_file")));
+    m.bookmark = StoreFlag::isSet(json.value(QLatin1String("bookmark")));
+    m.hasBook = StoreFlag::isSet(json.value(QLatin1String("has_book")));
+    m.hasFile = StoreFlag::isSet(json.value(QLatin1String("has_file")));
     m.json = json;
     return m;
 }

@@ -50,9 +50,6 @@ public:
     static std::optional<BooksPageModel> fromJson(const QJsonObject &json, QString *error = nullptr);
     QJsonObject toJson() const { return json; }
 
-    // A flag as the store writes it: only the text "true" is true.
-    static bool flag(const QJsonValue &value);
-
     friend bool operator==(const BooksPageModel &a, const BooksPageModel &b) { return a.json == b.json; }
 };
 

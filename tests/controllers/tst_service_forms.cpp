@@ -14,6 +14,7 @@
 #include "shell/auth/AuthUsecase.h"
 #include "shell/auth/AuthRepositoryImp.h"
 #include "shell/auth/UserModel.h"
+#include "shell/Tools.h"
 #include "support/Await.h"
 #include "support/MiniHttpServer.h"
 
@@ -343,7 +344,8 @@ private slots:
         QVERIFY(!result.isOk());
         QVERIFY(result.failure().is<net::UnprocessableContent>());
         QCOMPARE(result.failure().message(), QStringLiteral("مهلت استفاده از این کد تخفیف به پایان رسیده است"));
-        QCOMPARE(f.toasts, QStringList{result.failure().message()});
+        // The toast shows the message as every service message is shown.
+        QCOMPARE(f.toasts, QStringList{shell::Tools::errorText(QStringList{result.failure().message()})});
     }
 
     // What the client sends: the "98" sign-in form, then the token exactly as issued.
@@ -374,7 +376,7 @@ private slots:
         QFuture<bool> profile = auth->getProfile();
         QVERIFY(f.settle([&] { return profile.isFinished(); }));
         QVERIFY2(profile.result(), "the strict service accepted the token");
-        const auto profiles = relay.requestsTo("//profile");
+        const auto profiles = relay.requestsTo("/profile");
         QVERIFY(!profiles.isEmpty());
         QCOMPARE(profiles.last().header("authorization"), stored.toUtf8());
     }

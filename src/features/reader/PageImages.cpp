@@ -43,13 +43,8 @@ QString PageImages::previewSource(const QString &imagePath) const
 {
     if (imagePath.isEmpty())
         return {};
-    // A full address is used as it stands.
-    if (imagePath.startsWith(QLatin1String("http://")) || imagePath.startsWith(QLatin1String("https://")))
-        return imagePath;
-    QString base = net::ServiceContext::instance().baseAddress();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return imagePath.startsWith(QLatin1Char('/')) ? base + imagePath : base + QLatin1Char('/') + imagePath;
+    // The service names preview images by their path under its base address.
+    return net::ServiceContext::instance().addressOf(imagePath);
 }
 
 void PageImages::prepare(PaperController *paper, const QSize &size, bool dark) const
