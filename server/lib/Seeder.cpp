@@ -191,14 +191,17 @@ void addPastPayment(Database &db, qint64 userId, const QString &token, qint64 wh
     }
 }
 
+// Every column of a seeded account, in the order the seeders list the values.
+const QString kInsertUser = u"INSERT INTO users(token, phone, title, firstname, lastname, email, address, "
+                            "postal_code, image, gender, city_id, degree_id, study_field_id, university_id, "
+                            "invite_code, inviter_id, password_salt, password_hash, created_at, updated_at, "
+                            "change_password_at) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs;
+
 void seedDemo(Database &db, const QString &password, const QString &now)
 {
     const QByteArray salt = Secrets::randomBytes(16);
     // inviter_id is kept as JSON text: this account sends the number 0.
-    db.exec(u"INSERT INTO users(token, phone, title, firstname, lastname, email, address, postal_code, "
-            "image, gender, city_id, degree_id, study_field_id, university_id, invite_code, inviter_id, "
-            "password_salt, password_hash, created_at, updated_at, change_password_at) "
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+    db.exec(kInsertUser,
             {u"user-demo"_qs, Seeder::demoPhone(), u"سارا احمدی"_qs, u"سارا"_qs, u"احمدی"_qs,
              u"demo@pagora.local"_qs, u"تهران، خیابان انقلاب، کوچه کتاب، پلاک ۱۲"_qs, u"1314567890"_qs,
              QString(), u"female"_qs, 1, 3, 1, 1, u"PAGORA-DEMO"_qs, u"0"_qs, salt,
@@ -260,10 +263,7 @@ void seedReader(Database &db, const QString &password, const QString &now)
 {
     const QByteArray salt = Secrets::randomBytes(16);
     // No email (null) and an inviter given as a text.
-    db.exec(u"INSERT INTO users(token, phone, title, firstname, lastname, email, address, postal_code, "
-            "image, gender, city_id, degree_id, study_field_id, university_id, invite_code, inviter_id, "
-            "password_salt, password_hash, created_at, updated_at, change_password_at) "
-            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
+    db.exec(kInsertUser,
             {u"user-reader"_qs, Seeder::readerPhone(), u"رضا کریمی"_qs, u"رضا"_qs, u"کریمی"_qs, QVariant(),
              QString(), QString(), QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
              u"PAGORA-READER"_qs, u"\"5\""_qs, salt, Secrets::passwordDigest(password, salt), now, now, now});
