@@ -289,6 +289,21 @@ private slots:
         QVERIFY(page.buyOptions()->count() > 0);
     }
 
+    // The service's print-only book: no "e_book", every e-book price -1, "has_file" the text "false".
+    void printOnlyBookOffersPrintAlone()
+    {
+        BooksPageController page;
+        page.open({{QStringLiteral("token"), QStringLiteral("pgx-print-atlas")}});
+        QVERIFY(f.settle([&] { return page.fetchedOnce() && !page.similarLoading() && !page.publisherLoading(); }));
+        QVERIFY(page.hasDetails());
+        QVERIFY(!page.hasEBook());
+        QVERIFY(!page.showPreviewButton());
+        QVERIFY(!page.hasFile());
+        QCOMPARE(page.facts()->valueOf(QStringLiteral("قیمت نسخه الکترونیک")), QStringLiteral("ناموجود"));
+        QCOMPARE(page.facts()->valueOf(QStringLiteral("قیمت نسخه چاپی")), QStringLiteral("۴۲۰,۰۰۰ تومان"));
+        QCOMPARE(titles(page.buyOptions()), QStringList{QStringLiteral("خرید کتاب  ")});
+    }
+
     void unknownBookGivesTheErrorPage()
     {
         BooksPageController page;
