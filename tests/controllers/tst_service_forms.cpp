@@ -241,6 +241,39 @@ private slots:
         QCOMPARE(records::StoreFlag::isSet(book.value(QLatin1String("has_file"))), owned);
     }
 
+    // The second book's document leaves the words out of every odd page: the page request brings
+    // them, last words with x reversed included, and the client reads them all.
+    void wordsOfAPageLeftOutComeWithThePage()
+    {
+        useToken(demoToken);
+        const QString token = libraryBook(1, demoToken);
+        const records::EbookModelPtr decoded = ebook(token);
+        QVERIFY(decoded && decoded->pages.size() > 1);
+        const records::EbookPageModelPtr bare = decoded->pages.at(1);
+        QVERIFY(bare->elements_v2.isEmpty());
+
+        reader::EbookRepositoryImp repository;
+        reader::EbooksCommand command;
+        command.bookToken = token;
+        command.pageIndex = int(bare->index.value_or(1));
+        const auto page = test::await(repository.getEbookPages(command));
+        QVERIFY(page.isOk());
+        const QJsonArray raw = rawJson(QStringLiteral("/api/e-books/%1/pages/v2/%2").arg(token).arg(command.pageIndex),
+                                       demoToken).value(QLatin1String("elements_v2")).toArray();
+        QVERIFY(!raw.isEmpty());
+        QCOMPARE(page.value()->elements_v2.size(), raw.size());
+        bool reversedSeen = false;
+        for (int e = 0; e < raw.size(); ++e) {
+            const QJsonArray words = raw.at(e).toObject().value(QLatin1String("words")).toArray();
+            QCOMPARE(page.value()->elements_v2.at(e).words().size(), words.size());
+            if (words.isEmpty())
+                continue;
+            const QJsonArray b = words.last().toObject().value(QLatin1String("boundary")).toArray();
+            reversedSeen = reversedSeen || b.at(0).toDouble() > b.at(2).toDouble();
+        }
+        QVERIFY2(reversedSeen, "the service sent no word with x reversed");
+    }
+
     // Page images are paths under the service: the base followed by the path is the image.
     void imagePathJoinsTheBase()
     {
