@@ -59,8 +59,13 @@ void AppLinks::openAppLink(const QString &link)
     }
     const bool success = url.query(QUrl::FullyEncoded) == QLatin1String("result=success");
     Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] {
-        Navigator::instance()->pushScreen(m_paymentScreen, {{RouteArgs::success, success}},
-                                          m_paymentBinding);
+        Navigator *navigator = Navigator::instance();
+        const QVariantMap arguments{{RouteArgs::success, success}};
+        // The route table names the status screen like every other one when it has the line.
+        if (navigator->definition(kPaymentStatusRoute))
+            navigator->pushNamed(kPaymentStatusRoute, arguments);
+        else
+            navigator->pushScreen(m_paymentScreen, arguments, m_paymentBinding);
     });
 }
 

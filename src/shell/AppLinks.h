@@ -19,6 +19,7 @@ class AppLinks : public QObject
 
 public:
     static constexpr int kPaymentReturnDelayMs = 1300;
+    static inline const QString kPaymentStatusRoute = QStringLiteral("/PaymentStatus");
 
     explicit AppLinks(QObject *parent = nullptr);
 

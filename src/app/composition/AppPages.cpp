@@ -5,9 +5,16 @@
 #include "features/auth/LoginController.h"
 #include "features/auth/OTPController.h"
 #include "features/auth/RegisterController.h"
+#include "features/basket/ShoppingCartBinding.h"
+#include "features/basket/ShoppingCartController.h"
 #include "features/bookmark/BookmarkBinding.h"
 #include "features/bookmark/BookmarkController.h"
 #include "features/bookspage/BooksPageBinding.h"
+#include "features/checkout/CheckoutBindings.h"
+#include "features/checkout/PaymentStatusController.h"
+#include "features/checkout/ShoppingCartPayController.h"
+#include "features/orders/OrderTrackingBinding.h"
+#include "features/orders/OrderTrackingController.h"
 #include "features/profile/ProfileBindings.h"
 #include "features/profile/ProfileTabController.h"
 #include "features/reader/ReaderBindings.h"
@@ -62,10 +69,17 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {},
          shell::controllerOf<shell::SettingController>()},
         {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
-        {QStringLiteral("/ShoppingCartScreen"), placeholder(), {}},  // ShoppingCartScreen, ShoppingCartBinding
+        {QStringLiteral("/ShoppingCartScreen"), featureScreen(QStringLiteral("ShoppingCartScreen")), &basket::ShoppingCartBinding::dependencies,
+         shell::controllerOf<basket::ShoppingCartController>()},
+        // The checkout sheet, shown inside the basket screen (never pushed); its controller stays for the run.
+        {QStringLiteral("/Checkout"), featureScreen(QStringLiteral("CheckoutSheet")), &checkout::CheckoutBindings::checkout,
+         shell::controllerOf<checkout::ShoppingCartPayController>()},
+        {QStringLiteral("/PaymentStatus"), paymentStatusScreen(), &paymentStatusBinding,
+         shell::controllerOf<checkout::PaymentStatusController>()},
         {QStringLiteral("/BookmarkScreen"), featureScreen(QStringLiteral("BookmarkScreen")), &bookmark::BookmarkBinding::dependencies,
          shell::controllerOf<bookmark::BookmarkController>()},
-        {QStringLiteral("/OrderTrackingScreen"), placeholder(), {}}, // OrderTrackingScreen, OrderTrackingBinding
+        {QStringLiteral("/OrderTrackingScreen"), featureScreen(QStringLiteral("OrderTrackingScreen")), &orders::OrderTrackingBinding::dependencies,
+         shell::controllerOf<orders::OrderTrackingController>()},
         {QStringLiteral("/BooksPageScreen"), featureScreen(QStringLiteral("BooksPageScreen")), &bookspage::BooksPageBinding::dependencies,
          &bookspage::BooksPageBinding::controller},
     };
@@ -78,11 +92,12 @@ void AppPages::permanentBindings()
 
 QUrl AppPages::paymentStatusScreen()
 {
-    return placeholder(); // PaymentStatusScreen
+    return featureScreen(QStringLiteral("PaymentStatusScreen"));
 }
 
 void AppPages::paymentStatusBinding()
 {
+    checkout::CheckoutBindings::paymentStatus();
 }
 
 } // namespace pagora::app

@@ -1,0 +1,186 @@
+#include "features/basket/ShoppingCartController.h"
+
+#include "net/failures/ConnectionFailure.h"
+#include "shell/AccountController.h"
+#include "shell/Navigator.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/ShopState.h"
+#include "shell/Timers.h"
+#include "shell/WhileAlive.h"
+#include "storage/SettingsStore.h"
+
+namespace pagora::basket {
+
+namespace {
+
+const QString kNoInternet = QStringLiteral("به اینترنت دسترسی ندارید");
+const QString kNothingFound = QStringLiteral("موردی یافت نشد");
+const QString kCheckoutRoute = QStringLiteral("/Checkout");
+const QString kCheckoutController = QStringLiteral("ShoppingCartPayController");
+
+} // namespace
+
+ShoppingCartController::ShoppingCartController(std::shared_ptr<shell::ShoppingCartRepository> repository,
+                                               QObject *parent)
+    : shell::BaseController(parent)
+    , m_usecase(std::move(repository))
+{
+}
+
+void ShoppingCartController::onInit()
+{
+    getBasket();
+}
+
+void ShoppingCartController::setScreenState(ScreenState state, const QString &message)
+{
+    if (m_screenState == state && m_errorMessage == message)
+        return;
+    m_screenState = state;
+    m_errorMessage = message;
+    emit screenStateChanged();
+}
+
+void ShoppingCartController::setRemoving(bool removing)
+{
+    if (m_removing == removing)
+        return;
+    m_removing = removing;
+    emit removingChanged();
+}
+
+void ShoppingCartController::keepBasket(const records::BasketModel &basket)
+{
+    m_basketModel = basket;
+    emit basketChanged();
+    shell::ShopState::instance()->setBasketCount(int(basket.orders.size()));
+    storage::SettingsStore::instance()->setValue(kBasketKey, basket.toJson().toVariantMap());
+}
+
+QFuture<bool> ShoppingCartController::getBasket()
+{
+    shell::AccountController *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
+    if (account)
+        account->getUserFromCache();
+    if (account && account->connectionStat() && !account->connectionStat()->isConnected()) {
+        setScreenState(ScreenState::Error, kNoInternet);
+        return QtFuture::makeReadyFuture(false);
+    }
+    setScreenState(ScreenState::Loading);
+    setIsLoading(true);
+    return shell::thenWhileAlive(m_usecase.getBasket(), this, [this](const net::Result<records::BasketModel> &result) {
+        bool loaded = false;
+        if (result.isOk()) {
+            m_lines.setOrders(result.value().orders);
+            keepBasket(result.value());
+            setScreenState(ScreenState::Success);
+            loaded = true;
+        } else {
+            setScreenState(ScreenState::Error,
+                           result.failure().is<net::ConnectionFailure>() ? kNoInternet : kNothingFound);
+        }
+        setIsLoading(false);
+        return loaded;
+    });
+}
+
+void ShoppingCartController::pullToRefresh()
+{
+    shell::Timers::instance()->cancel(m_pullTimer);
+    m_pullTimer = shell::Timers::instance()->singleShot(kPullDelayMs, this, [this] {
+        m_pullTimer = 0;
+        getBasket();
+    });
+}
+
+void ShoppingCartController::removeFromBasket(int index)
+{
+    std::optional<records::Order> line = m_lines.takeAt(index);
+    if (!line)
+        return;
+    ++m_pendingRemovals;
+    setRemoving(true);
+    const shell::BaseTokenIdCommand command{line->token.value_or(QString())};
+    shell::thenWhileAlive(m_usecase.removeFromBasket(command), this,
+                          [this](const net::Result<records::BasketModel> &result) {
+                              // The answer's lines do not replace the shown ones: lines taken off
+                              // meanwhile stay off, and a failed removal stays hidden until the
+                              // next load.
+                              if (result.isOk())
+                                  keepBasket(result.value());
+                              // Removals may overlap: the flag stays until the last one answered.
+                              setRemoving(--m_pendingRemovals > 0);
+                          });
+}
+
+void ShoppingCartController::bookOntap(int index)
+{
+    if (index < 0 || index >= m_lines.count())
+        return;
+    const std::optional<records::Book> &book = m_lines.orders().at(index).book;
+    if (!book || !book->token)
+        return;
+    shell::Navigator::instance()->pushNamed(QStringLiteral("/BooksPageScreen"),
+                                            {{QStringLiteral("token"), *book->token},
+                                             {QStringLiteral("canBuy"), false}});
+}
+
+bool ShoppingCartController::canContinue() const
+{
+    return !m_removing && m_basketModel.has_value() && m_lines.count() > 0;
+}
+
+QUrl ShoppingCartController::checkoutSheet() const
+{
+    const shell::RouteDefinition *route = shell::Navigator::instance()->definition(kCheckoutRoute);
+    return route ? route->screen : QUrl();
+}
+
+QObject *ShoppingCartController::checkoutController() const
+{
+    shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
+    if (!registry->isRegisteredByName(kCheckoutController)) {
+        // Registered outside any route's recording, so it stays for the rest of the run.
+        const shell::RouteDefinition *route = shell::Navigator::instance()->definition(kCheckoutRoute);
+        if (route && route->binding)
+            route->binding();
+    }
+    return registry->findByName(kCheckoutController);
+}
+
+int ShoppingCartController::rowHeight(qreal w)
+{
+    if (w > 1400)
+        return 220;
+    if (w > 1200)
+        return 210;
+    if (w > 960)
+        return 190;
+    if (w > 650)
+        return 180;
+    if (w > 550)
+        return 170;
+    return 160;
+}
+
+int ShoppingCartController::tileColumns(qreal w)
+{
+    if (w > 1400)
+        return 7;
+    if (w > 1200)
+        return 6;
+    if (w > 960)
+        return 5;
+    if (w > 650)
+        return 4;
+    if (w > 550)
+        return 3;
+    return 2;
+}
+
+qreal ShoppingCartController::contentWidth(qreal w)
+{
+    return w <= 700 ? w : 680;
+}
+
+} // namespace pagora::basket

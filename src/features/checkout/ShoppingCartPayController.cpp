@@ -1,0 +1,294 @@
+#include "features/checkout/ShoppingCartPayController.h"
+
+#include "core/Formatting.h"
+#include "core/PersianDigits.h"
+#include "net/ServiceContext.h"
+#include "shell/AuthController.h"
+#include "shell/Browser.h"
+#include "shell/Navigator.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/ShopState.h"
+#include "shell/Tools.h"
+#include "shell/WhileAlive.h"
+#include "storage/SettingsStore.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcCheckout, "pagora.checkout")
+
+namespace pagora::checkout {
+
+namespace {
+
+const QString kTrue = QStringLiteral("true");
+const QColor kRed(QStringLiteral("#FFE53935"));
+
+QJsonObject profile()
+{
+    if (auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>())
+        return auth->profileJson();
+    return {};
+}
+
+// A profile value as text: missing, null and "" are all empty.
+QString textOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(qint64(value.toDouble()));
+    return QString();
+}
+
+QString cityOf(const QJsonObject &profile)
+{
+    return textOf(profile.value(QLatin1String("user")).toObject().value(QLatin1String("city")).toObject().value(
+        QLatin1String("title")));
+}
+
+double amount(const std::optional<double> &value)
+{
+    return value.value_or(0.0);
+}
+
+QString money(double value)
+{
+    return core::formatMoney(QVariant(qRound64(value)));
+}
+
+} // namespace
+
+ShoppingCartPayController::ShoppingCartPayController(std::shared_ptr<shell::ShoppingCartRepository> repository,
+                                                     QObject *parent)
+    : shell::BaseController(parent)
+    , m_usecase(std::move(repository))
+{
+    if (auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>())
+        connect(auth, &shell::AuthController::profileChanged, this, &ShoppingCartPayController::shippingChanged);
+}
+
+void ShoppingCartPayController::init(const QJsonObject &basket)
+{
+    QString error;
+    std::optional<records::BasketModel> model = records::BasketModel::fromJson(basket, &error);
+    if (!model) {
+        qCWarning(lcCheckout) << "checkout opened with a basket it cannot read:" << error;
+        model = records::BasketModel();
+    }
+    init(*model);
+}
+
+void ShoppingCartPayController::init(const records::BasketModel &basket)
+{
+    m_orders = basket.orders;
+    setBasket(basket);
+    emit shippingChanged();
+}
+
+void ShoppingCartPayController::setBasket(const records::BasketModel &basket)
+{
+    m_basketModel = basket;
+    emit basketChanged();
+}
+
+void ShoppingCartPayController::setCouponText(const QString &text)
+{
+    if (m_couponText == text)
+        return;
+    m_couponText = text;
+    emit couponTextChanged();
+}
+
+void ShoppingCartPayController::setTransactionRunning(bool running)
+{
+    if (m_transactionRunning == running)
+        return;
+    m_transactionRunning = running;
+    emit transactionRunningChanged();
+}
+
+void ShoppingCartPayController::setCouponState(bool applied, bool checking)
+{
+    if (m_couponApplied == applied && m_couponChecking == checking)
+        return;
+    m_couponApplied = applied;
+    m_couponChecking = checking;
+    emit couponChanged();
+}
+
+QString ShoppingCartPayController::city() const
+{
+    return core::replaceFarsiNumber(cityOf(profile()));
+}
+
+QString ShoppingCartPayController::postalCode() const
+{
+    return core::replaceFarsiNumber(textOf(profile().value(QLatin1String("postal_code"))));
+}
+
+QString ShoppingCartPayController::address() const
+{
+    return core::replaceFarsiNumber(textOf(profile().value(QLatin1String("address"))));
+}
+
+QString ShoppingCartPayController::transportText() const
+{
+    if (!m_basketModel)
+        return QString();
+    return core::PersianNumeric(QVariant(qRound64(amount(m_basketModel->transportPrice))));
+}
+
+QString ShoppingCartPayController::totalText() const
+{
+    if (!m_basketModel)
+        return QString();
+    double total = 0;
+    if (m_basketModel->total) {
+        total = *m_basketModel->total;
+    } else {
+        // No total in the answer: what the lines cost is what is known.
+        for (const records::Order &order : m_basketModel->orders)
+            total += order.price.toDouble();
+    }
+    return money(std::abs(total + amount(m_basketModel->transportPrice)));
+}
+
+QString ShoppingCartPayController::struckTotalText() const
+{
+    if (!m_basketModel || amount(m_basketModel->totalOff) == 0)
+        return QString();
+    return money(amount(m_basketModel->total) + amount(m_basketModel->totalOff)
+                 + amount(m_basketModel->transportPrice));
+}
+
+void ShoppingCartPayController::checkCoupon()
+{
+    if (m_couponChecking)
+        return;
+    setCouponState(m_couponApplied, true);
+    shell::thenWhileAlive(m_usecase.checkCoupon({m_couponText}), this,
+                          [this](const net::Result<records::BasketModel> &result) {
+                              if (result.isOk()) {
+                                  setBasket(result.value());
+                                  setCouponState(true, false);
+                                  shell::Tools::showDialog(QStringList{QStringLiteral("کد تخفیف اعمال شد")});
+                              } else {
+                                  setCouponState(false, false);
+                              }
+                          });
+}
+
+void ShoppingCartPayController::submit()
+{
+    const QString answer = validateAddress();
+    if (answer != kTrue)
+        shell::Tools::showDialog(QStringList{answer}, kRed);
+}
+
+QString ShoppingCartPayController::validateAddress()
+{
+    if (m_transactionRunning)
+        return kTrue;
+    bool print = false;
+    for (const records::Order &order : m_orders)
+        print = print || order.type == QLatin1String("print");
+    if (!print) {
+        createTransaction();
+        return kTrue;
+    }
+    const QJsonObject user = profile();
+    if (user.isEmpty())
+        return QStringLiteral("مشخصات خود را وارد کنید");
+    const bool hasCity = !cityOf(user).isEmpty();
+    const bool hasAddress = !textOf(user.value(QLatin1String("address"))).isEmpty();
+    const bool hasPostal = !textOf(user.value(QLatin1String("postal_code"))).isEmpty();
+    if (!hasCity && hasAddress && hasPostal)
+        return QStringLiteral("شهر را وارد کنید");
+    if (!hasCity && hasAddress && !hasPostal)
+        return QStringLiteral("شهر و کدپستی را وارد کنید");
+    if (!hasCity && !hasAddress && hasPostal)
+        return QStringLiteral("شهر و ادرس را وارد کنید");
+    if (!hasCity && !hasAddress && !hasPostal)
+        return QStringLiteral("شهر، ادرس و کدپستی را وارد کنید");
+    if (hasCity && !hasAddress && hasPostal)
+        return QStringLiteral("ادرس را وارد کنید");
+    if (hasCity && !hasAddress && !hasPostal)
+        return QStringLiteral("ادرس و کدپستی را وارد کنید");
+    if (hasCity && hasAddress && !hasPostal)
+        return QStringLiteral("کدپستی را وارد کنید");
+    createTransaction();
+    return kTrue;
+}
+
+void ShoppingCartPayController::createTransaction()
+{
+    if (m_transactionRunning)
+        return;
+    setTransactionRunning(true);
+    QFuture<net::Result<QVariant>> answer = m_usecase.gateway({m_couponText});
+    // The basket screen shows the basket as the service now has it, alongside.
+    if (QObject *basket = shell::ServiceRegistry::instance()->findByName(QStringLiteral("ShoppingCartController")))
+        QMetaObject::invokeMethod(basket, "getBasket");
+    shell::thenWhileAlive(answer, this, [this](const net::Result<QVariant> &result) {
+        if (result.isOk())
+            onGatewayAnswer(result.value());
+        setTransactionRunning(false);
+    });
+}
+
+void ShoppingCartPayController::onGatewayAnswer(const QVariant &answer)
+{
+    if (answer.typeId() != QMetaType::QString) {
+        // Settled by the service without a payment: straight to the library.
+        shell::Navigator *navigator = shell::Navigator::instance();
+        navigator->popUntilNamed(QStringLiteral("/Home"));
+        emit navigator->homeTabRequested(1);
+        emit shell::ShopState::instance()->libraryReloadRequested();
+        emit closeRequested();
+        return;
+    }
+    m_orders.clear();
+    emit basketChanged();
+    if (m_basketModel)
+        storage::SettingsStore::instance()->setValue(kSubmitedBasketKey, m_basketModel->toJson().toVariantMap());
+    emit closeRequested();
+    const QString refId = refIdOf(answer.toString());
+    if (refId.isEmpty()) {
+        qCWarning(lcCheckout) << "the gateway's page holds no reference id";
+        shell::Tools::showDialog(QStringList{net::genericErrorMessage()});
+        return;
+    }
+    if (!shell::Browser::instance()->open(paymentPage(refId)))
+        qCWarning(lcCheckout) << "the browser could not be opened on the payment page";
+}
+
+void ShoppingCartPayController::editProfile()
+{
+    emit closeRequested();
+    shell::Navigator::instance()->pushNamed(QStringLiteral("/EditProfile"), {{QStringLiteral("index"), 1}});
+}
+
+QString ShoppingCartPayController::refIdOf(const QString &page)
+{
+    static const QString marker = QStringLiteral("postRefId('");
+    const qsizetype start = page.indexOf(marker);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + marker.size();
+    const qsizetype end = page.indexOf(QLatin1Char('\''), from);
+    if (end < 0)
+        return QString();
+    return page.mid(from, end - from);
+}
+
+QUrl ShoppingCartPayController::paymentPage(const QString &refId)
+{
+    QString base = net::ServiceContext::instance().baseAddress();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    // The reference comes from the page: escaped, so it stays one query value.
+    return QUrl(base + QStringLiteral("/pay?refId=") + QString::fromLatin1(QUrl::toPercentEncoding(refId)),
+                QUrl::StrictMode);
+}
+
+} // namespace pagora::checkout

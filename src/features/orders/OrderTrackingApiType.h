@@ -1,0 +1,9 @@
+#pragma once
+
+namespace pagora::orders {
+
+enum class OrderTrackingApiType {
+    getOrderTracking,
+};
+
+} // namespace pagora::orders
