@@ -100,14 +100,18 @@ void ShoppingCartController::removeFromBasket(int index)
         return;
     ++m_pendingRemovals;
     setRemoving(true);
+    const int sent = ++m_removalsSent;
     const shell::BaseTokenIdCommand command{line->token.value_or(QString())};
     shell::thenWhileAlive(m_usecase.removeFromBasket(command), this,
-                          [this](const net::Result<records::BasketModel> &result) {
+                          [this, sent](const net::Result<records::BasketModel> &result) {
                               // The answer's lines do not replace the shown ones: lines taken off
                               // meanwhile stay off, and a failed removal stays hidden until the
-                              // next load.
-                              if (result.isOk())
+                              // next load. Of overlapping removals the one asked last knows the
+                              // most: an earlier one answering late does not undo its count.
+                              if (result.isOk() && sent > m_removalKept) {
+                                  m_removalKept = sent;
                                   keepBasket(result.value());
+                              }
                               // Removals may overlap: the flag stays until the last one answered.
                               setRemoving(--m_pendingRemovals > 0);
                           });

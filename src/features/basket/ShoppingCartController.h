@@ -88,6 +88,8 @@ private:
     QString m_errorMessage;
     bool m_removing = false;
     int m_pendingRemovals = 0;
+    int m_removalsSent = 0;
+    int m_removalKept = 0;
     int m_pullTimer = 0;
 };
 
