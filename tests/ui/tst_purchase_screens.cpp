@@ -153,7 +153,7 @@ public:
             "  Component.onCompleted: PgColors.isDark = ") + (dark ? "true" : "false") + "\n"
             "  LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n"
             "  function show(url, props) { loader.setSource(url, props) }\n"
-            "  Loader { id: loader; objectName: \"screenLoader\"; anchors.fill: parent }\n}\n");
+            "  Loader { id: loader; objectName: \"screenLoader\"; anchors.fill: parent }\n}\n";
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError> &list) {
             for (const QQmlError &e : list)

@@ -15,7 +15,7 @@ Page {
     readonly property real windowWidth: Window.width > 0 ? Window.width : width
     readonly property int rowHeight: controller.rowHeight(windowWidth)
     readonly property int tileColumns: controller.tileColumns(windowWidth)
-    readonly property real contentWidth: Math.min(width, controller.contentWidth(windowWidth))
+    readonly property real contentSpan: Math.min(width, controller.contentWidth(windowWidth))
     readonly property int state_: controller.screenState
     readonly property bool showList: state_ === ShoppingCartController.Success && controller.lines.count > 0
     readonly property bool showEmpty: state_ === ShoppingCartController.Empty
@@ -57,7 +57,7 @@ Page {
     Item {
         id: content
         objectName: "basketContent"
-        width: page.contentWidth
+        width: page.contentSpan
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.bottom: parent.bottom
