@@ -142,7 +142,7 @@ public:
     void setProfile(const QJsonObject &profile)
     {
         auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
-        auth->setProfileLoader([profile] { return QtFuture::makeReadyFuture(std::optional<QJsonObject>(profile)); });
+        auth->setProfileLoader([profile] { return QtFuture::makeReadyFuture(net::Result<QJsonObject>::ok(profile)); });
         auto done = auth->getProfile();
         waitFor([&] { return done.isFinished(); });
     }

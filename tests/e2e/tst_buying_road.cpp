@@ -162,11 +162,9 @@ private slots:
         shell::Navigator *nav = shell::Navigator::instance();
         nav->pushNamedAndRemoveUntil("/Home");
         nav->pushNamed("/ShoppingCartScreen");
-        // Screens get their controller from the navigator; a build whose navigator cannot hand it
-        // over yet shows no basket screen at all.
-        QTRY_VERIFY_WITH_TIMEOUT(item("shoppingCartScreen") || shell::Navigator::instance()->depth() == 0, 3000);
-        if (!item("shoppingCartScreen") || !item("shoppingCartScreen")->property("controller").value<QObject *>())
-            QSKIP("the navigator does not hand screens their controllers in this build");
+        // The route table hands the screen its controller.
+        QTRY_VERIFY(item("shoppingCartScreen"));
+        QVERIFY(item("shoppingCartScreen")->property("controller").value<QObject *>());
         QTRY_VERIFY(item("basketRow"));
         QTRY_COMPARE(shell::ShopState::instance()->basketCount(), 1);
 

@@ -3,6 +3,7 @@
 #include "net/failures/ConnectionFailure.h"
 #include "shell/AccountController.h"
 #include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/ShopState.h"
 #include "shell/Timers.h"
@@ -125,8 +126,8 @@ void ShoppingCartController::bookOntap(int index)
     if (!book || !book->token)
         return;
     shell::Navigator::instance()->pushNamed(QStringLiteral("/BooksPageScreen"),
-                                            {{QStringLiteral("token"), *book->token},
-                                             {QStringLiteral("canBuy"), false}});
+                                            {{shell::RouteArgs::token, *book->token},
+                                             {shell::RouteArgs::canBuy, false}});
 }
 
 bool ShoppingCartController::canContinue() const
@@ -143,12 +144,13 @@ QUrl ShoppingCartController::checkoutSheet() const
 QObject *ShoppingCartController::checkoutController() const
 {
     shell::ServiceRegistry *registry = shell::ServiceRegistry::instance();
-    if (!registry->isRegisteredByName(kCheckoutController)) {
-        // Registered outside any route's recording, so it stays for the rest of the run.
-        const shell::RouteDefinition *route = shell::Navigator::instance()->definition(kCheckoutRoute);
-        if (route && route->binding)
-            route->binding();
-    }
+    const shell::RouteDefinition *route = shell::Navigator::instance()->definition(kCheckoutRoute);
+    // Registered outside any route's recording, so it stays for the rest of the run.
+    if (route && route->binding && !registry->isRegisteredByName(kCheckoutController))
+        route->binding();
+    // The route line names the sheet's controller like every other screen's.
+    if (route && route->controller)
+        return route->controller({});
     return registry->findByName(kCheckoutController);
 }
 

@@ -16,7 +16,7 @@ namespace pagora::basket {
 // The basket screen: fetches the user's basket from the service each time the screen opens (and
 // on every pull), lists its lines, removes lines, keeps the last copy under "Basket" and the
 // profile tab's counter, and hands the basket to checkout.
-class ShoppingCartController : public shell::BaseController
+class ShoppingCartController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +26,8 @@ class ShoppingCartController : public shell::BaseController
     Q_PROPERTY(pagora::basket::BasketLinesModel *lines READ lines CONSTANT)
     Q_PROPERTY(bool removing READ removing NOTIFY removingChanged)
     Q_PROPERTY(bool hasBasket READ hasBasket NOTIFY basketChanged)
-    Q_PROPERTY(QJsonObject basketJson READ basketJson NOTIFY basketChanged)
+    // The basket as the checkout sheet takes it (a map: QML has no JSON object type).
+    Q_PROPERTY(QVariantMap basketJson READ basketMap NOTIFY basketChanged)
     Q_PROPERTY(QUrl checkoutSheet READ checkoutSheet CONSTANT)
 
 public:
@@ -48,6 +49,7 @@ public:
     bool hasBasket() const { return m_basketModel.has_value(); }
     const std::optional<records::BasketModel> &basketModel() const { return m_basketModel; }
     QJsonObject basketJson() const { return m_basketModel ? m_basketModel->toJson() : QJsonObject(); }
+    QVariantMap basketMap() const { return basketJson().toVariantMap(); }
 
     // Fetches the basket; true when it was loaded.
     Q_INVOKABLE QFuture<bool> getBasket();

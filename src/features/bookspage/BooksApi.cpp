@@ -10,7 +10,6 @@ QString BooksApi::url() const
     case BooksApiType::getBooksInfo: return QStringLiteral("api/books");
     case BooksApiType::getSimilarBooksFromCache:
     case BooksApiType::getPublisherBooksFromCache: return QStringLiteral("fast-api/bookstore/vitrines");
-    case BooksApiType::addToBasket: return QStringLiteral("api/shopping-cart");
     }
     return {};
 }
@@ -22,14 +21,13 @@ QString BooksApi::path() const
     case BooksApiType::getBooksInfo: return QStringLiteral("/") + segment;
     case BooksApiType::getSimilarBooksFromCache: return QStringLiteral("/similar-books/") + segment;
     case BooksApiType::getPublisherBooksFromCache: return QStringLiteral("/publisher-books/") + segment;
-    case BooksApiType::addToBasket: return QStringLiteral("/add");
     }
     return {};
 }
 
 net::HTTPMethod BooksApi::method() const
 {
-    return m_type == BooksApiType::addToBasket ? net::HTTPMethod::post : net::HTTPMethod::get;
+    return net::HTTPMethod::get;
 }
 
 std::optional<net::Headers> BooksApi::headers() const

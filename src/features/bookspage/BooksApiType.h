@@ -7,7 +7,6 @@ enum class BooksApiType {
     getBooksInfo,              // api/books/<token>
     getSimilarBooksFromCache,  // fast-api/bookstore/vitrines/similar-books/<token>
     getPublisherBooksFromCache, // fast-api/bookstore/vitrines/publisher-books/<token>
-    addToBasket,               // api/shopping-cart/add
 };
 
 } // namespace pagora::bookspage

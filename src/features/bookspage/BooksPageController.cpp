@@ -7,6 +7,8 @@
 #include "shell/AccountController.h"
 #include "shell/Routing.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/ShopState.h"
+#include "shell/cart/ShoppingCartRepositoryImp.h"
 #include "shell/Timers.h"
 #include "shell/Tools.h"
 
@@ -217,8 +219,11 @@ QFuture<bool> BooksPageController::addToBasket(const QString &type, const QStrin
 {
     setAdding(true);
     QPointer<BooksPageController> guard(this);
-    return m_books->addToBasket(AddToBasketCommand{type, token})
-        .then(QCoreApplication::instance(), [guard](const net::Result<QJsonObject> &result) {
+    // The basket's own endpoints, shared with the basket screen.
+    return shell::ShoppingCartRepositoryImp().addToBasket(type, token)
+        .then(QCoreApplication::instance(), [guard](const net::Result<records::BasketModel> &result) {
+            if (result.isOk())
+                shell::ShopState::instance()->setBasketCount(int(result.value().orders.size()));
             if (!guard || guard->isClosed())
                 return false;
             // A refused add says nothing: the sheet stays open and the row gets its mark back.

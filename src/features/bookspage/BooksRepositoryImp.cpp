@@ -38,15 +38,4 @@ QFuture<net::Result<BooksRepositoryImp::Tiles>> BooksRepositoryImp::getPublisher
     return net::toModel<Tiles>(BooksApi(BooksApiType::getPublisherBooksFromCache, token).request(), &tilesFromJson);
 }
 
-QFuture<net::Result<QJsonObject>> BooksRepositoryImp::addToBasket(const AddToBasketCommand &command)
-{
-    BooksApi api(BooksApiType::addToBasket, command.token);
-    api.setBody(command.toJson());
-    return net::toModel<QJsonObject>(api.request(), [](const QJsonValue &json) -> std::optional<QJsonObject> {
-        if (!json.isObject())
-            return std::nullopt;
-        return json.toObject();
-    });
-}
-
 } // namespace pagora::bookspage

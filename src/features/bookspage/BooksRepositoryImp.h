@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/bookspage/AddToBasketCommand.h"
 #include "net/Result.h"
 #include "records/BooksPageModel.h"
 #include "records/SimilarBooksModelCache.h"
@@ -23,8 +22,6 @@ public:
     virtual QFuture<net::Result<records::BooksPageModel>> getBooksInfo(const QString &token);
     virtual QFuture<net::Result<Tiles>> getSimilarBooksFromCache(const QString &token);
     virtual QFuture<net::Result<Tiles>> getPublisherBooksFromCache(const QString &token);
-    // The answer is the basket; the page only needs to know that it came.
-    virtual QFuture<net::Result<QJsonObject>> addToBasket(const AddToBasketCommand &command);
 
     static std::optional<Tiles> tilesFromJson(const QJsonValue &json);
 };

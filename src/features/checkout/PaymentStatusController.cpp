@@ -2,6 +2,7 @@
 
 #include "core/Formatting.h"
 #include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 #include "shell/ShopState.h"
 #include "storage/SettingsStore.h"
 
@@ -12,7 +13,7 @@ namespace pagora::checkout {
 PaymentStatusController::PaymentStatusController(QObject *parent)
     : shell::Controller(parent)
 {
-    const QVariant outcome = shell::Navigator::instance()->currentArguments().value(QStringLiteral("success"));
+    const QVariant outcome = shell::Navigator::instance()->currentArguments().value(shell::RouteArgs::success);
     m_success = outcome.typeId() == QMetaType::Bool && outcome.toBool();
     reload();
 }

@@ -9,7 +9,7 @@ namespace pagora::checkout {
 // The screen the payment's return link opens: success or failure, the buyer's name and the amount
 // of the basket that went to payment. Reads the settings once; changes nothing. The link only
 // chooses the form: the library, fetched again from the service, is what says what was bought.
-class PaymentStatusController : public shell::Controller
+class PaymentStatusController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,6 +6,7 @@
 #include "shell/AuthController.h"
 #include "shell/Browser.h"
 #include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/ShopState.h"
 #include "shell/Tools.h"
@@ -65,6 +66,11 @@ ShoppingCartPayController::ShoppingCartPayController(std::shared_ptr<shell::Shop
 {
     if (auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>())
         connect(auth, &shell::AuthController::profileChanged, this, &ShoppingCartPayController::shippingChanged);
+}
+
+void ShoppingCartPayController::init(const QVariantMap &basket)
+{
+    init(QJsonObject::fromVariantMap(basket));
 }
 
 void ShoppingCartPayController::init(const QJsonObject &basket)
@@ -265,7 +271,7 @@ void ShoppingCartPayController::onGatewayAnswer(const QVariant &answer)
 void ShoppingCartPayController::editProfile()
 {
     emit closeRequested();
-    shell::Navigator::instance()->pushNamed(QStringLiteral("/EditProfile"), {{QStringLiteral("index"), 1}});
+    shell::Navigator::instance()->pushNamed(QStringLiteral("/EditProfile"), {{shell::RouteArgs::index, 1}});
 }
 
 QString ShoppingCartPayController::refIdOf(const QString &page)

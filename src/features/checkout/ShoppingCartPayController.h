@@ -14,7 +14,7 @@ namespace pagora::checkout {
 // The checkout sheet: shipping details from the profile, the coupon, shipping cost and total,
 // and the pay button that asks the service for a payment and opens its page in the browser.
 // Registered the first time the sheet opens and kept for the rest of the run.
-class ShoppingCartPayController : public shell::BaseController
+class ShoppingCartPayController : public pagora::shell::BaseController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -38,7 +38,8 @@ public:
                                        QObject *parent = nullptr);
 
     // The sheet opens with this basket (the basket screen's last answer).
-    Q_INVOKABLE void init(const QJsonObject &basket);
+    Q_INVOKABLE void init(const QVariantMap &basket);
+    void init(const QJsonObject &basket);
     void init(const records::BasketModel &basket);
 
     QString couponText() const { return m_couponText; }

@@ -11,7 +11,7 @@
 namespace pagora::orders {
 
 // The order tracking screen: the user's payments, fetched once when the screen opens.
-class OrderTrackingController : public shell::Controller
+class OrderTrackingController : public pagora::shell::Controller
 {
     Q_OBJECT
     QML_ELEMENT

@@ -7,6 +7,7 @@
 #include "shell/Platform.h"
 #include "shell/Routing.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/ShopState.h"
 #include "shell/Timers.h"
 #include "shell/Tools.h"
 #include "storage/RecordStore.h"
@@ -58,6 +59,9 @@ ProfileTabController::ProfileTabController(std::shared_ptr<ProfileRepositoryImp>
     , m_logoList(new ProfileMenuModel(this))
     , m_logoList2(new ProfileMenuModel(this))
 {
+    // The basket screen sets the counter from every basket answer; the badge follows it.
+    connect(shell::ShopState::instance(), &shell::ShopState::basketCountChanged, this,
+            &ProfileTabController::basketCountChanged);
 }
 
 ProfileTabController::~ProfileTabController() = default;
@@ -142,7 +146,8 @@ void ProfileTabController::setImagePath(const QString &path)
 
 int ProfileTabController::basketCount() const
 {
-    return m_extra ? int(m_extra->shoppingCartCount) : 0;
+    // Shown once the figures came; from then on the last count heard, the basket's or the figures'.
+    return m_extra ? shell::ShopState::instance()->basketCount() : 0;
 }
 
 bool ProfileTabController::basketBadgeVisible() const
@@ -170,8 +175,10 @@ QFuture<void> ProfileTabController::fetchProfileExtra()
         // An answer for a tab that is gone, or overtaken by a newer request, changes nothing.
         if (!self || request != self->m_extraRequest)
             return;
-        if (result.isOk())
+        if (result.isOk()) {
             self->m_extra = result.value();
+            shell::ShopState::instance()->setBasketCount(int(self->m_extra->shoppingCartCount));
+        }
         self->setExtraState(result.isOk() ? net::StateStatus::success : net::StateStatus::failure);
         emit self->extraChanged();
         emit self->basketCountChanged();

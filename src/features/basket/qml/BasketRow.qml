@@ -30,7 +30,8 @@ Item {
         id: entrance
         running: true
         SequentialAnimation {
-            PauseAnimation { duration: row.index * 100 }
+            // A row being taken out of the list has index -1 for a moment.
+            PauseAnimation { duration: Math.max(0, row.index) * 100 }
             ParallelAnimation {
                 NumberAnimation { target: row; property: "opacity"; to: 1; duration: 500; easing.type: Easing.OutCubic }
                 NumberAnimation { target: slide; property: "y"; to: 0; duration: 500; easing.type: Easing.OutCubic }
@@ -41,8 +42,11 @@ Item {
     Books {
         id: cover
         objectName: "basketCover"
-        x: 15
-        y: 15
+        // Anchored, not placed by x, so the cover follows the reading direction (right in Persian).
+        anchors.left: parent.left
+        anchors.leftMargin: 15
+        anchors.top: parent.top
+        anchors.topMargin: 15
         width: row.tileWidth
         height: row.tileHeight
         columns: row.tileColumns

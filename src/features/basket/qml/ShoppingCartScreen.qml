@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import Pagora.Shell as Shell
 import Pagora.Ui
 import Pagora.Features
@@ -42,15 +43,18 @@ Page {
             font.family: PgColors.fontFamily
             font.pixelSize: 16
         }
-        Image {
+        // The logo in white: its own orange would vanish into the bar.
+        IconImage {
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
             height: 34
             width: 34
             source: "qrc:/assets/images/pagora_logo.svg"
-            sourceSize: Qt.size(68, 68)
+            sourceSize.width: 68
+            sourceSize.height: 68
             fillMode: Image.PreserveAspectFit
+            color: "white"
         }
     }
 

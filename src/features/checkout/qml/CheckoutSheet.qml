@@ -177,7 +177,8 @@ Item {
                                 color: PgColors.isDark && !sheet.controller.couponApplied ? "black" : "white"
                                 source: sheet.controller.couponApplied ? "qrc:/assets/icons/check.svg"
                                                                        : "qrc:/assets/icons/refresh.svg"
-                                sourceSize: Qt.size(40, 40)
+                                sourceSize.width: 40
+                                sourceSize.height: 40
                             }
                         }
                         onClicked: sheet.controller.checkCoupon()
@@ -187,7 +188,9 @@ Item {
 
             Rectangle { width: content.width; height: 1; color: PgColors.dividerColor }
 
+            // Rows as wide as the sheet, so that they start at its right edge (right to left).
             Row {
+                width: content.width
                 spacing: 6
                 Text {
                     text: Shell.Translate.translate("TransportCost") + " : "
@@ -211,6 +214,7 @@ Item {
             }
 
             Row {
+                width: content.width
                 spacing: 6
                 Text {
                     text: Shell.Translate.translate("Total") + " : "
@@ -225,20 +229,28 @@ Item {
                     font.family: PgColors.fontFamily
                     font.pixelSize: 15
                 }
+                // The amount before the coupon, a little apart from the one paid, struck through
+                // across its whole width.
+                Item {
+                    visible: struck.visible
+                    width: 6
+                    height: 1
+                }
                 Text {
+                    id: struck
                     objectName: "checkoutStruckTotal"
                     visible: text.length > 0
-                    leftPadding: 12
                     text: sheet.controller.struckTotalText
                     color: PgColors.white_grey_color
                     font.family: PgColors.fontFamily
                     font.pixelSize: 15
                     Rectangle {
                         objectName: "checkoutStrike"
-                        x: parent.leftPadding
-                        width: parent.width - parent.leftPadding
+                        anchors.left: parent.left
+                        anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         height: 2
+                        // The accent of the theme: black on light, white on dark.
                         color: PgColors.isDark ? "white" : PgColors.accentColor
                     }
                 }

@@ -9,7 +9,7 @@ Item {
 
     property bool success: true
     property color color: success ? "#FF2E7D32" : "#FFD32F2F"
-    property real progress: 0
+    property real progress  // driven by the looping animation below, from 0
 
     implicitWidth: 180
     implicitHeight: 180

@@ -85,7 +85,9 @@ Column {
         }
     }
 
+    // Rows as wide as the block, so that right to left they start at its right edge.
     Row {
+        width: block.width - 16
         spacing: 8
         Rectangle {
             width: stateText.implicitWidth + 10
@@ -135,6 +137,7 @@ Column {
     }
 
     Row {
+        width: block.width - 16
         spacing: 30
         Column {
             spacing: 6
