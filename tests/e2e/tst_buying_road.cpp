@@ -195,6 +195,8 @@ private slots:
         QCOMPARE(location, QByteArray("pagora://payment_back?result=success"));
 
         // The system hands the link to a second start of the client, which passes it on and leaves.
+        // Timers run only when this test advances them: the link's wait is the one that comes next.
+        const int pendingBefore = timers.pendingCount();
         const QString clientBin = qEnvironmentVariable("PAGORA_CLIENT_BIN");
         QVERIFY(QFile::exists(clientBin));
         QProcess second;
@@ -208,7 +210,7 @@ private slots:
         QVERIFY(second.readAllStandardOutput().contains("the link was handed over"));
 
         // 1300 ms after the link arrived, the success screen.
-        QTRY_VERIFY(timers.pendingCount() > 0);
+        QTRY_VERIFY(timers.pendingCount() > pendingBefore);
         const int depth = nav->depth();
         timers.advance(1299);
         QCOMPARE(nav->depth(), depth);
