@@ -1,10 +1,10 @@
 #include "net/Api.h"
 
+#include "net/FormBody.h"
 #include "net/HttpTransport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
 
 namespace pagora::net {
 
@@ -73,10 +73,7 @@ QFuture<ApiAnswer> Api::post(const QString &address, const QString &jsonText)
 QFuture<ApiAnswer> Api::put(const QString &address, const QVariantMap &fields)
 {
     OutgoingRequest out = makeRequest("POST", address, kOtherTimeoutMs, true);
-    QUrlQuery form;
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        form.addQueryItem(it.key(), it.value().toString());
-    out.body = form.toString(QUrl::FullyEncoded).toUtf8();
+    out.body = FormBody::encode(fields);
     return HttpTransport::instance()->send(std::move(out)).then([](const RawReply &reply) {
         ApiAnswer answer = toAnswer(reply, false);
         if (answer.received && bodyHasAuth(answer))

@@ -4,6 +4,7 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
+#include "features/reader/AccountsRepo.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderLayout.h"
@@ -327,6 +328,40 @@ private slots:
                                                    "GET", {}, f.token);
         for (const QJsonValue &v : list.array())
             QVERIFY(v.toObject().value(kText).toString() != text);
+    }
+
+    // The note of a highlight travels as a form field: it must come back from the service as typed.
+    void formNoteComesBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("C++") << QStringLiteral("C++");
+        QTest::newRow("a+b=c") << QStringLiteral("a+b=c");
+        QTest::newRow("50%") << QStringLiteral("50%");
+        QTest::newRow("%41") << QStringLiteral("%41");
+        QTest::newRow("x&y") << QStringLiteral("x&y");
+        QTest::newRow("spaces") << QStringLiteral(" two  spaces ");
+        QTest::newRow("persian with zwnj") << QStringLiteral("می\u200cخواهم + کتاب");
+        QTest::newRow("emoji") << QStringLiteral("\U0001F4DA note");
+    }
+
+    void formNoteComesBackUnchanged()
+    {
+        QFETCH(QString, text);
+        const QString bookToken = f.bookToken(f.library.first());
+        const QJsonObject body{{QStringLiteral("type"), QStringLiteral("highlight")},
+                               {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
+                               {QStringLiteral("properties"), QJsonObject{}}};
+        const QJsonDocument created = test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + bookToken
+                                                          + QStringLiteral("/pages/0/annotations"),
+                                                      "POST", QJsonDocument(body).toJson(QJsonDocument::Compact), f.token);
+        const QString token = created.object().value(kToken).toString();
+        QVERIFY(!token.isEmpty());
+        QFuture<int> sent = reader::AccountsRepo::updateAnnotation(token, QStringLiteral("#4ea1e4"),
+                                                                    QStringLiteral("highlight"), text);
+        QVERIFY(f.settle([&sent] { return sent.isFinished(); }));
+        QCOMPARE(sent.result(), 200);
+        QCOMPARE(onService(bookToken, token).value(kText).toString(), text);
+        test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/annotations/") + token, "DELETE", {}, f.token);
     }
 
     void emptyNoteIsSentWithoutText()

@@ -1,4 +1,5 @@
 #include "net/Api.h"
+#include "net/FormBody.h"
 #include "support/MiniHttpServer.h"
 
 #include <QTcpServer>
@@ -102,9 +103,32 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
         QVERIFY(request.body.contains("color=%23ff0"));
-        QVERIFY(request.body.contains("text=a%20b%26c"));
+        QVERIFY(request.body.contains("text=a+b%26c"));
         // The shared map keeps its JSON content type for later requests.
         QCOMPARE(Api::headers().value("Content-Type"), QStringLiteral("application/json"));
+    }
+
+    void formFieldsEncodedFully_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("wire");
+        QTest::newRow("plus") << "C++" << QByteArray("C%2B%2B");
+        QTest::newRow("equation") << "a+b=c" << QByteArray("a%2Bb%3Dc");
+        QTest::newRow("percent") << "50%" << QByteArray("50%25");
+        QTest::newRow("escape-looking") << "%41" << QByteArray("%2541");
+        QTest::newRow("ampersand") << "x&y" << QByteArray("x%26y");
+        QTest::newRow("space") << "a b" << QByteArray("a+b");
+        QTest::newRow("unreserved") << "Az09-._*" << QByteArray("Az09-._*");
+        QTest::newRow("zwnj") << QString::fromUtf8("می\u200cخواهم") << QByteArray("%D9%85%DB%8C%E2%80%8C%D8%AE%D9%88%D8%A7%D9%87%D9%85");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600") << QByteArray("%F0%9F%98%80");
+    }
+
+    void formFieldsEncodedFully()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, wire);
+        QCOMPARE(FormBody::encodeComponent(text), wire);
+        QCOMPARE(FormBody::encode({{"text", text}}), QByteArray("text=") + wire);
     }
 
     void postUpdatesAndClearsAuthorization()
