@@ -14,9 +14,10 @@ class RecordStore;
 
 // A cheap handle on one named collection of a RecordStore (copy it freely). Every operation is
 // queued on the store's worker and returns a QFuture; results arrive in the order the operations
-// were made. Continue on the GUI thread with `.then(context, ...)`:
+// were made. Continue on the GUI thread with `.then(context, ...)` when the context outlives the
+// store's answer, or with core::whenAlive when it may not (a screen's controller):
 //
-//     store.collection("ebooks").get("ebook-" + token).then(this, [this](const QVariant &v) {
+//     core::whenAlive(store.collection("ebooks").get("ebook-" + token), this, [this](const QVariant &v) {
 //         if (auto book = v.value<records::EbookModelPtr>()) ...
 //     });
 //

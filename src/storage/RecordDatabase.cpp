@@ -3,6 +3,7 @@
 #include "storage/StoreLogging.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -46,6 +47,24 @@ RecordDatabase::~RecordDatabase()
 
 bool RecordDatabase::fail(const char *what)
 {
+    const int code = m_db ? (sqlite3_extended_errcode(m_db) & 0xff) : SQLITE_CANTOPEN;
+    switch (code) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        m_trouble = Trouble::Damaged;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        m_trouble = Trouble::Unwritable;
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        m_trouble = Trouble::Locked;
+        break;
+    default:
+        m_trouble = Trouble::Other;
+    }
     m_error = QString::fromLatin1(what) + QStringLiteral(": ")
         + (m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("not open"));
     qCWarning(lcPgStore).noquote() << m_error;
@@ -65,21 +84,51 @@ bool RecordDatabase::prepare(sqlite3_stmt **stmt, const char *sql)
     return sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK || fail(sql);
 }
 
+bool RecordDatabase::looksTruncated(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+    quint32 pageSize = (byte(16) << 8) | byte(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = (byte(28) << 24) | (byte(29) << 16) | (byte(30) << 8) | byte(31);
+    // The page count is only trusted when the header says it is current.
+    const bool countValid = header.mid(24, 4) == header.mid(92, 4) && pages > 0;
+    return countValid && qint64(pages) * pageSize > size;
+}
+
 bool RecordDatabase::open(const QString &path, Durability durability)
 {
     close();
+    m_trouble = Trouble::None;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr)
-        != SQLITE_OK) {
+    if (looksTruncated(path)) {
+        m_trouble = Trouble::Damaged;
+        m_error = QStringLiteral("open: the file is shorter than its header says");
+        qCWarning(lcPgStore).noquote() << m_error;
+        return false;
+    }
+    // A file marked read-only is left as it is, even for a user the system would let write it.
+    const QFileInfo info(path);
+    m_readOnly = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+    const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+        | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         fail("open");
         close();
         return false;
     }
-    sqlite3_busy_timeout(m_db, 5000);
-    const bool ok = exec("PRAGMA journal_mode=WAL")
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    const bool ok = (m_readOnly || exec("PRAGMA journal_mode=WAL"))
         && exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")
-        && exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)")
+        && (m_readOnly ? exec("SELECT count(*) FROM sqlite_schema")
+                       : exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))
         && prepare(&m_get, "SELECT value FROM records WHERE key = ?1")
         && prepare(&m_put, "INSERT INTO records (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
@@ -161,6 +210,25 @@ bool RecordDatabase::remove(const QString &key)
     if (!bindText(m_remove, 1, key))
         return fail("bind");
     return sqlite3_step(m_remove) == SQLITE_DONE || fail("remove");
+}
+
+bool RecordDatabase::begin()
+{
+    return m_db && exec("BEGIN IMMEDIATE");
+}
+
+bool RecordDatabase::commit()
+{
+    if (m_db && exec("COMMIT"))
+        return true;
+    rollback();
+    return false;
+}
+
+void RecordDatabase::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool RecordDatabase::clear()

@@ -24,10 +24,27 @@ public:
     RecordDatabase(const RecordDatabase &) = delete;
     RecordDatabase &operator=(const RecordDatabase &) = delete;
 
+    // What went wrong with the file, for the caller's recovery: Damaged (not a database, or a
+    // malformed one: set it aside), Unwritable (read-only or no permission), Locked (another
+    // process holds it), Other.
+    enum class Trouble { None, Damaged, Unwritable, Locked, Other };
+
     bool open(const QString &path, Durability durability);
+    // How long a statement waits for another connection's lock (default 5 s).
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString &lastError() const { return m_error; }
+    // The kind of the last failure (None after a success).
+    Trouble lastTrouble() const { return m_trouble; }
+    // The file was opened read-only because its permissions say so.
+    bool isReadOnly() const { return m_readOnly; }
+    // One transaction around several writes: all of them land or none.
+    bool begin();
+    bool commit();
+    void rollback();
+    // A file whose header promises more pages than it holds was cut short.
+    static bool looksTruncated(const QString &path);
     // The connection's PRAGMA synchronous (1 NORMAL, 2 FULL); -1 when not open.
     int synchronousMode();
 
@@ -50,6 +67,9 @@ private:
     sqlite3_stmt *m_put = nullptr;
     sqlite3_stmt *m_remove = nullptr;
     QString m_error;
+    Trouble m_trouble = Trouble::None;
+    int m_busyTimeoutMs = 5000;
+    bool m_readOnly = false;
 };
 
 } // namespace pagora::storage

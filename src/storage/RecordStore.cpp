@@ -13,6 +13,22 @@ RecordStore::RecordStore(QObject *parent)
     // One thread, kept alive: operations run strictly in the order they were queued.
     m_pool.setMaxThreadCount(1);
     m_pool.setExpiryTimeout(-1);
+    // The worker reports from its thread; the signal is emitted on ours. The destructor waits for
+    // the worker, so no report outlives the store.
+    m_worker->setProblemSink([this](const QString &collection, StoreProblem kind) {
+        QMetaObject::invokeMethod(this, [this, collection, kind] { emit problem(collection, kind); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void RecordStore::setBusyTimeoutMs(int ms)
+{
+    run([ms](RecordStoreWorker &w) { w.setBusyTimeoutMs(ms); });
+}
+
+QFuture<bool> RecordStore::edit(const QString &name, const QStringList &keys, RecordStoreWorker::Edit fn)
+{
+    return run([name, keys, fn = std::move(fn)](RecordStoreWorker &w) { return w.edit(name, keys, fn); });
 }
 
 RecordStore::~RecordStore()
@@ -21,11 +37,6 @@ RecordStore::~RecordStore()
     m_worker->closeAll();
 }
 
-template <typename Fn>
-auto RecordStore::run(Fn &&fn)
-{
-    return QtConcurrent::run(&m_pool, [worker = m_worker, fn = std::forward<Fn>(fn)]() { return fn(*worker); });
-}
 
 bool RecordStore::registerCodec(std::shared_ptr<const RecordCodec> codec)
 {

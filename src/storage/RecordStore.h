@@ -2,6 +2,8 @@
 
 #include "storage/CodecRegistry.h"
 #include "storage/RecordCollection.h"
+#include "storage/RecordStoreWorker.h"
+#include "storage/StoreProblem.h"
 #include "storage/StoredValue.h"
 
 #include <QFuture>
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QVariant>
+#include <QtConcurrent>
 
 #include <memory>
 
@@ -33,7 +36,10 @@ class RecordStoreWorker;
 //     store->open(dataDir);                    // operations made now are queued behind it
 //     store->collection("ebooks").put("last-page-" + token, 12);
 //
-// Damaged records (truncated, unknown field kinds) read as absent and are logged with their key.
+// Damaged records (truncated, unknown field kinds) read as Damaged and are logged with their key.
+// A damaged collection file (not a database, cut short, malformed) is renamed beside itself
+// (".broken-" + time) and the collection starts afresh; that, a read-only file and a locked one
+// are logged once and announced once through problem().
 class RecordStore : public QObject
 {
     Q_OBJECT
@@ -64,6 +70,21 @@ public:
     // Blocks until every queued operation has run. For shutdown paths and tests only.
     void waitForIdle();
 
+    // How long a write waits for another process's lock before it fails (default 5 s).
+    void setBusyTimeoutMs(int ms);
+
+    // Reads the keys and writes what fn returns, in one transaction on the worker (fn runs there:
+    // it must only compute on the values it is given). false when nothing was written.
+    QFuture<bool> edit(const QString &name, const QStringList &keys, RecordStoreWorker::Edit fn);
+
+    // Runs fn(worker) on the store's worker, in order with every other operation. For storage
+    // helpers that combine several collections in one step (StoredPages).
+    template <typename Fn>
+    auto onWorker(Fn &&fn)
+    {
+        return QtConcurrent::run(&m_pool, [worker = m_worker, fn = std::forward<Fn>(fn)]() { return fn(*worker); });
+    }
+
     // The operations behind RecordCollection (same meaning).
     QFuture<QVariant> get(const QString &name, const QString &key);
     QFuture<StoredValue> lookup(const QString &name, const QString &key);
@@ -75,9 +96,16 @@ public:
     QFuture<bool> openCollection(const QString &name);
     QFuture<bool> closeCollection(const QString &name);
 
+signals:
+    // Once per collection and kind, on the owner's thread.
+    void problem(const QString &collection, pagora::storage::StoreProblem kind);
+
 private:
     template <typename Fn>
-    auto run(Fn &&fn);
+    auto run(Fn &&fn)
+    {
+        return onWorker(std::forward<Fn>(fn));
+    }
 
     QThreadPool m_pool;
     std::shared_ptr<RecordStoreWorker> m_worker;

@@ -4,16 +4,20 @@
 #include "storage/StoreLogging.h"
 #include "storage/ValueCodec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace pagora::storage {
 
-// The user's own data is written through to the disk at every commit; page images (which can be
-// fetched again) may lose the last commits on a power cut, never consistency.
+// The user's own data is written through to the disk at every commit. So are page images: the
+// stored-page record (FULL) names a page only after its image was written, and that order must
+// hold after a power cut too. Other collections may lose their last commits, never consistency.
 RecordDatabase::Durability RecordStoreWorker::durabilityFor(const QString &name)
 {
-    if (name == QLatin1String("ebooks") || name == QLatin1String("auth") || name == QLatin1String("theme"))
+    if (name == QLatin1String("ebooks") || name == QLatin1String("auth") || name == QLatin1String("theme")
+        || name.startsWith(QLatin1String("ebook-images")))
         return RecordDatabase::Durability::Full;
     return RecordDatabase::Durability::Normal;
 }
@@ -39,6 +43,60 @@ QString RecordStoreWorker::pathFor(const QString &name) const
     return m_folder + u'/' + file;
 }
 
+void RecordStoreWorker::report(const QString &name, StoreProblem problem)
+{
+    const QString key = name + u'\n' + QString::number(int(problem));
+    if (m_reported.contains(key))
+        return;
+    m_reported.insert(key);
+    if (m_sink)
+        m_sink(name, problem);
+}
+
+bool RecordStoreWorker::setAside(const QString &name, const QString &path)
+{
+    const QString aside = path + QStringLiteral(".broken-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    bool moved = true;
+    const QStringList files = CollectionFiles::companions(path);
+    const QStringList targets = CollectionFiles::companions(aside);
+    for (int i = 0; i < files.size(); ++i) {
+        if (QFile::exists(files.at(i)) && !QFile::rename(files.at(i), targets.at(i)))
+            moved = false;
+    }
+    if (!moved) {
+        qCWarning(lcPgStore).noquote() << "collection" << name << "is damaged and could not be moved aside";
+        report(name, StoreProblem::Unwritable);
+        return false;
+    }
+    qCWarning(lcPgStore).noquote() << "collection" << name << "was damaged: kept as" << QFileInfo(aside).fileName()
+                                   << "and started afresh";
+    report(name, StoreProblem::SetAside);
+    return true;
+}
+
+bool RecordStoreWorker::recover(const QString &name, RecordDatabase *db)
+{
+    if (!db)
+        return false;
+    switch (db->lastTrouble()) {
+    case RecordDatabase::Trouble::Damaged: {
+        closeCollection(name);
+        return setAside(name, pathFor(name));
+    }
+    case RecordDatabase::Trouble::Unwritable:
+        qCWarning(lcPgStore).noquote() << "collection" << name << "cannot be written (read-only or not permitted)";
+        report(name, StoreProblem::Unwritable);
+        return false;
+    case RecordDatabase::Trouble::Locked:
+        qCWarning(lcPgStore).noquote() << "collection" << name << "is locked by another process; the save failed";
+        report(name, StoreProblem::Locked);
+        return false;
+    default:
+        return false;
+    }
+}
+
 RecordDatabase *RecordStoreWorker::database(const QString &name)
 {
     if (auto it = m_open.find(name); it != m_open.end())
@@ -47,9 +105,19 @@ RecordDatabase *RecordStoreWorker::database(const QString &name)
     if (path.isEmpty())
         return nullptr;
     auto db = std::make_shared<RecordDatabase>();
+    db->setBusyTimeoutMs(m_busyTimeoutMs);
     if (!db->open(path, durabilityFor(name))) {
-        qCWarning(lcPgStore) << "cannot open collection" << name;
-        return nullptr;
+        const bool damaged = db->lastTrouble() == RecordDatabase::Trouble::Damaged;
+        if (!damaged || !setAside(name, path) || !db->open(path, durabilityFor(name))) {
+            qCWarning(lcPgStore) << "cannot open collection" << name;
+            if (!damaged)
+                recover(name, db.get());
+            return nullptr;
+        }
+    }
+    if (db->isReadOnly()) {
+        qCWarning(lcPgStore).noquote() << "collection" << name << "is read-only: it is read, nothing is saved in it";
+        report(name, StoreProblem::Unwritable);
     }
     m_open.insert(name, db);
     QMutexLocker lock(&m_namesLock);
@@ -76,16 +144,110 @@ StoredValue RecordStoreWorker::get(const QString &name, const QString &key)
         return StoredValue(StoredValue::Status::Failed);
     bool failed = false;
     const std::optional<QByteArray> bytes = db->get(key, &failed);
-    if (failed)
+    if (failed) {
+        // A damaged file is set aside: what it held is kept there, the fresh one has nothing yet.
+        if (db->lastTrouble() == RecordDatabase::Trouble::Damaged && recover(name, db))
+            return StoredValue(StoredValue::Status::Absent);
         return StoredValue(StoredValue::Status::Failed);
+    }
     if (!bytes)
         return StoredValue(StoredValue::Status::Absent);
-    std::optional<QVariant> value = ValueCodec::decode(*m_registry, *bytes);
-    if (!value) {
-        qCWarning(lcPgStore) << "damaged record in" << name << "under" << key << "- read as absent";
+    std::optional<QVariant> value = decode(name, key, *bytes);
+    if (!value)
         return StoredValue(StoredValue::Status::Damaged);
-    }
     return StoredValue(StoredValue::Status::Found, std::move(*value));
+}
+
+std::optional<QVariant> RecordStoreWorker::decode(const QString &name, const QString &key, const QByteArray &bytes)
+{
+    std::optional<QVariant> value = ValueCodec::decode(*m_registry, bytes);
+    if (!value)
+        qCWarning(lcPgStore) << "damaged record in" << name << "under" << key;
+    return value;
+}
+
+bool RecordStoreWorker::moveRecord(const QString &name, const QString &from, const QString &to)
+{
+    RecordDatabase *db = database(name);
+    if (!db)
+        return false;
+    bool failed = false;
+    const std::optional<QByteArray> bytes = db->get(from, &failed);
+    if (!bytes || failed)
+        return false;
+    if (!db->begin())
+        return false;
+    if (!db->put(to, *bytes) || !db->remove(from)) {
+        db->rollback();
+        return false;
+    }
+    if (!db->commit())
+        return false;
+    qCWarning(lcPgStore).noquote() << "damaged record in" << name << "kept under" << to;
+    return true;
+}
+
+bool RecordStoreWorker::edit(const QString &name, const QStringList &keys, const Edit &fn)
+{
+    bool retry = false;
+    if (editOnce(name, keys, fn, &retry))
+        return true;
+    return retry && editOnce(name, keys, fn, &retry);
+}
+
+bool RecordStoreWorker::editOnce(const QString &name, const QStringList &keys, const Edit &fn, bool *retry)
+{
+    *retry = false;
+    RecordDatabase *db = database(name);
+    if (!db || !m_registry)
+        return false;
+    if (!db->begin()) {
+        *retry = recover(name, db);
+        return false;
+    }
+    QHash<QString, StoredValue> current;
+    for (const QString &key : keys) {
+        bool failed = false;
+        const std::optional<QByteArray> bytes = db->get(key, &failed);
+        if (failed) {
+            db->rollback();
+            *retry = recover(name, db);
+            return false;
+        }
+        if (!bytes) {
+            current.insert(key, StoredValue(StoredValue::Status::Absent));
+            continue;
+        }
+        std::optional<QVariant> value = decode(name, key, *bytes);
+        current.insert(key, value ? StoredValue(StoredValue::Status::Found, std::move(*value))
+                                  : StoredValue(StoredValue::Status::Damaged));
+    }
+    const QHash<QString, std::optional<QVariant>> writes = fn(current);
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
+        bool ok = true;
+        if (it.value()) {
+            QString error;
+            const std::optional<QByteArray> bytes = ValueCodec::encode(*m_registry, *it.value(), &error);
+            if (!bytes) {
+                qCWarning(lcPgStore).noquote() << "cannot store" << it.key() << "in" << name << ":" << error;
+                db->rollback();
+                return false;
+            }
+            ok = db->put(it.key(), *bytes);
+        } else {
+            ok = db->remove(it.key());
+        }
+        if (!ok) {
+            db->rollback();
+            *retry = recover(name, db);
+            return false;
+        }
+    }
+    if (!db->commit()) {
+        *retry = recover(name, db);
+        return false;
+    }
+    return true;
 }
 
 bool RecordStoreWorker::put(const QString &name, const QString &key, const QVariant &value)
@@ -99,13 +261,23 @@ bool RecordStoreWorker::put(const QString &name, const QString &key, const QVari
         qCWarning(lcPgStore).noquote() << "cannot store" << key << "in" << name << ":" << error;
         return false;
     }
-    return db->put(key, *bytes);
+    if (db->put(key, *bytes))
+        return true;
+    // A damaged file is set aside and the value goes into a fresh one.
+    if (!recover(name, db))
+        return false;
+    db = database(name);
+    return db && db->put(key, *bytes);
 }
 
 bool RecordStoreWorker::remove(const QString &name, const QString &key)
 {
     RecordDatabase *db = database(name);
-    return db && db->remove(key);
+    if (!db)
+        return false;
+    if (db->remove(key))
+        return true;
+    return recover(name, db);
 }
 
 std::optional<QStringList> RecordStoreWorker::keys(const QString &name)
@@ -113,7 +285,10 @@ std::optional<QStringList> RecordStoreWorker::keys(const QString &name)
     RecordDatabase *db = database(name);
     if (!db)
         return std::nullopt;
-    return db->keys();
+    std::optional<QStringList> keys = db->keys();
+    if (!keys && recover(name, db))
+        return QStringList();
+    return keys;
 }
 
 QVariantList RecordStoreWorker::values(const QString &name)
@@ -123,14 +298,13 @@ QVariantList RecordStoreWorker::values(const QString &name)
     if (!db || !m_registry)
         return out;
     const auto entries = db->entries();
-    if (!entries)
+    if (!entries) {
+        recover(name, db);
         return out;
+    }
     for (const auto &[key, bytes] : *entries) {
-        std::optional<QVariant> value = ValueCodec::decode(*m_registry, bytes);
-        if (value)
+        if (std::optional<QVariant> value = decode(name, key, bytes))
             out.append(std::move(*value));
-        else
-            qCWarning(lcPgStore) << "damaged record in" << name << "under" << key << "- skipped";
     }
     return out;
 }
@@ -138,7 +312,9 @@ QVariantList RecordStoreWorker::values(const QString &name)
 bool RecordStoreWorker::clear(const QString &name)
 {
     RecordDatabase *db = database(name);
-    return db && db->clear();
+    if (!db)
+        return false;
+    return db->clear() || recover(name, db);
 }
 
 bool RecordStoreWorker::closeCollection(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "storage/CodecRegistry.h"
 #include "storage/RecordDatabase.h"
+#include "storage/StoreProblem.h"
 #include "storage/StoredValue.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,12 +24,26 @@ namespace pagora::storage {
 class RecordStoreWorker
 {
 public:
+    // Receives each problem once per collection and kind (called on the worker thread).
+    using ProblemSink = std::function<void(const QString &collection, StoreProblem problem)>;
+    // One read-modify-write: gets the current values of the keys, returns what to write (a value,
+    // or nullopt to remove the key; keys left out stay as they are).
+    using Edit = std::function<QHash<QString, std::optional<QVariant>>(const QHash<QString, StoredValue> &)>;
+
+    void setProblemSink(ProblemSink sink) { m_sink = std::move(sink); }
+    void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+
     bool openFolder(const QString &folder, std::shared_ptr<const CodecRegistry> registry);
 
     bool openCollection(const QString &name);
     StoredValue get(const QString &name, const QString &key);
     bool put(const QString &name, const QString &key, const QVariant &value);
     bool remove(const QString &name, const QString &key);
+    // Moves a record's stored bytes (readable or not) to another key, so a damaged record is kept
+    // for later rescue while its key starts afresh.
+    bool moveRecord(const QString &name, const QString &from, const QString &to);
+    // The edit's reads and writes in one transaction: all writes land or none.
+    bool edit(const QString &name, const QStringList &keys, const Edit &fn);
     std::optional<QStringList> keys(const QString &name);
     // Every readable value in key order; damaged records are left out (and logged).
     QVariantList values(const QString &name);
@@ -44,12 +60,22 @@ public:
 
 private:
     RecordDatabase *database(const QString &name);
+    // After a failed operation: a damaged file is set aside (the next access starts afresh), other
+    // troubles are reported. true when a retry on a fresh file makes sense.
+    bool recover(const QString &name, RecordDatabase *db);
+    bool setAside(const QString &name, const QString &path);
+    void report(const QString &name, StoreProblem problem);
+    std::optional<QVariant> decode(const QString &name, const QString &key, const QByteArray &bytes);
+    bool editOnce(const QString &name, const QStringList &keys, const Edit &fn, bool *retry);
 
     QString m_folder;
     std::shared_ptr<const CodecRegistry> m_registry;
     QHash<QString, std::shared_ptr<RecordDatabase>> m_open;
     mutable QMutex m_namesLock;
     QSet<QString> m_openNames;
+    ProblemSink m_sink;
+    QSet<QString> m_reported;
+    int m_busyTimeoutMs = 5000;
 };
 
 } // namespace pagora::storage

@@ -1,5 +1,6 @@
 #include "storage/SecretStore.h"
 
+#include "core/WhenAlive.h"
 #include "storage/QtKeychainKeyring.h"
 #include "storage/SettingsLogging.h"
 
@@ -198,8 +199,8 @@ void SecretStore::loadFile(Done done)
 {
     const QString path = fallbackFilePath();
     QPointer<SecretStore> self(this);
-    QtConcurrent::run([path] { return readSecretFile(path); })
-        .then(this, [self, done](const FileRead &read) {
+    core::whenAlive(QtConcurrent::run([path] { return readSecretFile(path); })
+        , this, [self, done](const FileRead &read) {
             if (self) {
                 if (!read.error.isEmpty()) {
                     qCWarning(lcPgSettings).noquote() << read.error;
@@ -262,8 +263,8 @@ void SecretStore::writeFile(Done done, std::function<void(bool)> result)
     const QString folder = m_folder;
     const QString path = fallbackFilePath();
     QPointer<SecretStore> self(this);
-    QtConcurrent::run([folder, path, bytes] { return writeSecretFile(folder, path, bytes); })
-        .then(this, [self, done, result](const QString &error) {
+    core::whenAlive(QtConcurrent::run([folder, path, bytes] { return writeSecretFile(folder, path, bytes); })
+        , this, [self, done, result](const QString &error) {
             if (self && !error.isEmpty()) {
                 qCWarning(lcPgSettings).noquote() << "secret file:" << error;
                 emit self->errorOccurred(error);

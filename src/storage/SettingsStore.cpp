@@ -1,5 +1,6 @@
 #include "storage/SettingsStore.h"
 
+#include "core/WhenAlive.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsLogging.h"
 
@@ -223,16 +224,15 @@ void SettingsStore::saveNow()
     const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(snapshot)).toJson(QJsonDocument::Indented);
     const QString path = m_path;
     QPointer<SettingsStore> self(this);
-    m_lastWrite = core::FutureFanOut<bool>(QtConcurrent::run(&m_writer, [path, bytes] { return writeSettingsFile(path, bytes); })
-                      .then(this, [self, path](const QString &error) {
-                          if (!error.isEmpty()) {
-                              if (self)
-                                  self->reportError(QStringLiteral("Cannot save the settings to %1: %2")
-                                                        .arg(path, error));
-                              return false;
-                          }
-                          return true;
-                      }));
+    QFuture<QString> written = QtConcurrent::run(&m_writer, [path, bytes] { return writeSettingsFile(path, bytes); });
+    m_lastWrite = core::FutureFanOut<bool>(core::whenAlive(written, this, [self, path](const QString &error) {
+        if (!error.isEmpty()) {
+            if (self)
+                self->reportError(QStringLiteral("Cannot save the settings to %1: %2").arg(path, error));
+            return false;
+        }
+        return true;
+    }));
 }
 
 QFuture<bool> SettingsStore::flush()

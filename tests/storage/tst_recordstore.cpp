@@ -10,7 +10,9 @@
 #include "storage/RecordDatabase.h"
 #include "storage/RecordStore.h"
 #include "storage/RecordStoreWorker.h"
+#include "storage/StoredPages.h"
 #include "storage/ValueCodec.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -250,7 +252,10 @@ private slots:
         QCOMPARE(RecordStoreWorker::durabilityFor("ebooks"), RecordDatabase::Durability::Full);
         QCOMPARE(RecordStoreWorker::durabilityFor("auth"), RecordDatabase::Durability::Full);
         QCOMPARE(RecordStoreWorker::durabilityFor("theme"), RecordDatabase::Durability::Full);
-        QCOMPARE(RecordStoreWorker::durabilityFor("ebook-imagesabc"), RecordDatabase::Durability::Normal);
+        // Page images are named in the stored-page record only after they are written: they must
+        // survive a power cut as surely as the record does.
+        QCOMPARE(RecordStoreWorker::durabilityFor("ebook-imagesabc"), RecordDatabase::Durability::Full);
+        QCOMPARE(RecordStoreWorker::durabilityFor("search-cache"), RecordDatabase::Durability::Normal);
         RecordDatabase full, normal;
         QVERIFY(full.open(m_folder + "/f.db", RecordDatabase::Durability::Full));
         QVERIFY(normal.open(m_folder + "/n.db", RecordDatabase::Durability::Normal));
@@ -298,6 +303,153 @@ private slots:
         QVERIFY(await(PgDb::pgclose(box)));
         QVERIFY(!box.isOpen());
         QVERIFY(!await(PgDb::pgclose(box))); // not open: nothing to do
+    }
+
+    // A collection file that is not a database, or one cut short, is set aside beside itself; the
+    // collection starts afresh, one line goes to the log, the owner hears of it once, and saving
+    // goes on.
+    void damagedFileIsSetAsideAndSavingGoesOn_data()
+    {
+        QTest::addColumn<bool>("truncate");
+        QTest::newRow("garbage bytes") << false;
+        QTest::newRow("truncated") << true;
+    }
+
+    void damagedFileIsSetAsideAndSavingGoesOn()
+    {
+        QFETCH(bool, truncate);
+        const QString path = m_folder + "/" + CollectionFiles::fileName("ebooks");
+        if (truncate) {
+            for (int i = 0; i < 64; ++i)
+                m_store->collection("ebooks").put("k" + QString::number(i), QByteArray(4000, char('a' + i % 26)));
+            m_store.reset(); // waits for the writes and closes the file (its log folded in)
+            QFile file(path);
+            QVERIFY(file.size() > 100000);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            m_store.reset();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray garbage(8192, 0);
+            for (qsizetype i = 0; i < garbage.size(); ++i)
+                garbage[i] = char(QRandomGenerator::global()->generate());
+            file.write(garbage);
+        }
+        pagora::test::LogCapture::install();
+        pagora::test::LogCapture::lines().clear();
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QSignalSpy problems(m_store.get(), &RecordStore::problem);
+        QVERIFY(await(m_store->open(m_folder)));
+        QVERIFY(!await(m_store->collection("ebooks").get("k1")).isValid());
+        QVERIFY(await(m_store->collection("ebooks").put("fresh", 7)));
+        QCOMPARE(await(m_store->collection("ebooks").get("fresh")).toInt(), 7);
+        QVERIFY(await(m_store->collection("ebooks").put("again", 8)));
+        QVERIFY(problems.wait(2000) || problems.size() == 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().at(1).value<StoreProblem>(), StoreProblem::SetAside);
+        const QStringList aside = QDir(m_folder).entryList({"ebooks.db.broken-*"}, QDir::Files);
+        QCOMPARE(aside.filter(QRegularExpression("\\.db\\.broken-\\d+$")).size(), 1);
+        const QStringList said = pagora::test::LogCapture::lines().filter("was damaged");
+        pagora::test::LogCapture::uninstall();
+        QCOMPARE(said.size(), 1);
+    }
+
+    // A read-only file is read, never written, and said so once; nothing is dropped in silence.
+    void readOnlyFileIsReadAndReported()
+    {
+        QVERIFY(await(m_store->collection("ebooks").put("k", 1)));
+        m_store.reset();
+        const QString path = m_folder + "/" + CollectionFiles::fileName("ebooks");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QSignalSpy problems(m_store.get(), &RecordStore::problem);
+        QVERIFY(await(m_store->open(m_folder)));
+        QCOMPARE(await(m_store->collection("ebooks").get("k")).toInt(), 1);
+        QVERIFY(!await(m_store->collection("ebooks").put("j", 2)));
+        QVERIFY(!await(m_store->collection("ebooks").put("j", 3)));
+        QCoreApplication::processEvents();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().at(1).value<StoreProblem>(), StoreProblem::Unwritable);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // Another process holding the file: the write fails (after the wait), the owner hears of it,
+    // and the next write after the lock is gone lands.
+    void lockedFileFailsClearlyThenSavesAgain()
+    {
+        QVERIFY(await(m_store->collection("ebooks").put("k", 1)));
+        m_store->setBusyTimeoutMs(50);
+        RecordDatabase other;
+        QVERIFY(other.open(m_folder + "/" + CollectionFiles::fileName("ebooks"), RecordDatabase::Durability::Full));
+        QVERIFY(other.begin());
+        QVERIFY(other.put("held", "x"));
+        QSignalSpy problems(m_store.get(), &RecordStore::problem);
+        QVERIFY(!await(m_store->collection("ebooks").put("k", 2)));
+        QCoreApplication::processEvents();
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.first().at(1).value<StoreProblem>(), StoreProblem::Locked);
+        other.rollback();
+        QVERIFY(await(m_store->collection("ebooks").put("k", 3)));
+        QCOMPARE(await(m_store->collection("ebooks").get("k")).toInt(), 3);
+    }
+
+    void editWritesAllOrNothing()
+    {
+        QVERIFY(await(m_store->collection("ebooks").put("a", 1)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot store"));
+        QVERIFY(!await(m_store->edit("ebooks", {"a", "b"}, [](const QHash<QString, StoredValue> &current) {
+            return QHash<QString, std::optional<QVariant>>{{"a", current.value("a").value().toInt() + 1},
+                                                           {"b", QVariant::fromValue(QSize(1, 2))}};
+        })));
+        QCOMPARE(await(m_store->collection("ebooks").get("a")).toInt(), 1);
+        QVERIFY(await(m_store->edit("ebooks", {"a", "b"}, [](const QHash<QString, StoredValue> &current) {
+            return QHash<QString, std::optional<QVariant>>{{"a", std::nullopt},
+                                                           {"b", current.value("a").value().toInt() + 1}};
+        })));
+        QVERIFY(!await(m_store->collection("ebooks").get("a")).isValid());
+        QCOMPARE(await(m_store->collection("ebooks").get("b")).toInt(), 2);
+    }
+
+    // The stored-page record names a page only once its image is written; pages named without an
+    // image (an older record, or a lost image) are dropped when the record is read.
+    void storedPagesNameOnlyPagesWithImages()
+    {
+        StoredPages pages(m_store.get());
+        const auto first = await(pages.storePage("bk", 3, QByteArray("webp-bytes"), 10));
+        QVERIFY(first);
+        QCOMPARE(first->dones(), QList<qint64>{3});
+        QCOMPARE(first->progressOrZero(), 0.1);
+        QVERIFY(!await(pages.storePage("bk", 4, QByteArray(), 10)));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("has no stored image"));
+        const auto marked = await(pages.markStored("bk", {3, 5}, 10));
+        QCOMPARE(marked->dones(), QList<qint64>{3});
+        QVERIFY(await(m_store->collection("ebooks").put(StoredPages::recordKey("bk"),
+                                                        QVariant::fromValue(BookDownloadInfo({3, 6, 7}, 10, 0.3)))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without an image"));
+        const auto read = await(pages.read("bk"));
+        QCOMPARE(read->dones(), QList<qint64>{3});
+        QCOMPARE(read->progressOrZero(), 0.1);
+        QCOMPARE(await(m_store->collection("ebooks").get(StoredPages::recordKey("bk"))).value<BookDownloadInfo>().dones(),
+                 QList<qint64>{3});
+    }
+
+    // Two writers of the same record (the reader's page-by-page updates and the whole-book
+    // download) never lose each other's pages.
+    void storedPagesFromTwoWritersAllLand()
+    {
+        StoredPages reader(m_store.get());
+        StoredPages download(m_store.get());
+        QList<QFuture<std::optional<BookDownloadInfo>>> steps;
+        for (int page = 0; page < 20; ++page)
+            steps.append((page % 2 ? reader : download).storePage("bk", page, QByteArray("img"), 20));
+        for (auto &step : steps)
+            await(step);
+        const auto record = await(reader.read("bk"));
+        QCOMPARE(record->dones().size(), 20);
+        QCOMPARE(record->progressOrZero(), 1.0);
     }
 
     void handleOutlivingItsStore()
