@@ -1,5 +1,6 @@
 #include "features/download/DownloadController.h"
 
+#include "core/WhenAlive.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderLog.h"
@@ -84,7 +85,7 @@ void DownloadController::startDownload(int page, const QString &url, ReaderContr
 
     QPointer<PaperController> paperGuard(paper);
     QPointer<ReaderController> readerGuard(reader);
-    net::HttpTransport::instance()->send(request).then(this, [=, this](const net::RawReply &reply) {
+    core::whenAlive(net::HttpTransport::instance()->send(request), this, [=, this](const net::RawReply &reply) {
         shell::Timers::instance()->cancel(timer);
         if (!paperGuard || !readerGuard)
             return;
