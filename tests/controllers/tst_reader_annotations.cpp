@@ -1,7 +1,13 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
+#include "features/reader/AnnotationSync.h"
 #include "features/reader/EbookRepositoryImp.h"
+#include "features/reader/PendingAnnotations.h"
+#include "storage/CollectionFiles.h"
+#include "storage/RecordDatabase.h"
+#include "storage/RecordStore.h"
+#include "support/MiniHttpServer.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderLayout.h"
@@ -25,6 +31,15 @@ public:
         return reader::EbookRepositoryImp::getAllAnnotation(command);
     }
 };
+
+QVariantMap withToken(const QVariantList &list, const QString &token)
+{
+    for (const QVariant &v : list) {
+        if (v.toMap().value(QStringLiteral("token")).toString() == token)
+            return v.toMap();
+    }
+    return {};
+}
 
 bool hasToken(const QVariantList &list, const QString &token)
 {
@@ -68,10 +83,361 @@ class TestReaderAnnotations : public QObject
         return all.isEmpty() ? QString() : all.last().toMap().value(QStringLiteral("token")).toString();
     }
 
+    QJsonArray onService(const QString &bookToken)
+    {
+        return test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + bookToken
+                                   + QStringLiteral("/annotations"),
+                               "GET", {}, f.token)
+            .array();
+    }
+
+    // The service's annotations placed where the local one is.
+    QJsonArray onServiceLike(const QString &bookToken, const QVariantMap &local)
+    {
+        QJsonArray same;
+        const QJsonObject where = QJsonObject::fromVariantMap(local.value(QStringLiteral("properties")).toMap());
+        const QByteArray key = QJsonDocument(QJsonDocument::fromJson(QJsonDocument(where).toJson()).object()).toJson();
+        for (const QJsonValue &v : onService(bookToken)) {
+            const QJsonObject p = v.toObject().value(QStringLiteral("properties")).toObject();
+            if (QJsonDocument(p).toJson() == key && v.toObject().value(QStringLiteral("page_index")).toInt() == 0)
+                same.append(v);
+        }
+        return same;
+    }
+
+    std::optional<QList<records::AnnotaionModel>> localCopy(const QString &bookToken)
+    {
+        auto list = reader::ReaderStore::instance()->annotations(bookToken);
+        if (!f.settle([&list] { return list.isFinished(); }))
+            return std::nullopt;
+        return list.result();
+    }
+
+    storage::StoredValue pendingList(const QString &bookToken)
+    {
+        auto value = reader::ReaderStore::instance()->records()->lookup(QStringLiteral("ebooks"),
+                                                                        reader::PendingAnnotations::key(bookToken));
+        f.settle([&value] { return value.isFinished(); });
+        return value.result();
+    }
+
+    bool settled(ReaderController *reader = nullptr)
+    {
+        return f.settle([reader] {
+            return reader::AnnotationSync::instance()->activity() == 0
+                && (!reader || reader->annotations()->pendingRequests() == 0);
+        }, 30000);
+    }
+
+    QString highlightWords(ReaderController *reader, int from, int to)
+    {
+        const QVariantList words = reader->layout()->wordsByPage(0);
+        if (words.size() <= to)
+            return {};
+        reader->selection()->setSelectionColor(0xffffeb3b);
+        reader->annotations()->highlight(words.at(from).toMap(), words.at(to).toMap());
+        return reader->annotations()->allAnnotations().constLast().toMap().value(QStringLiteral("token")).toString();
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(f.start(), "pagora-store with a signed-in demo user"); }
     void init() { f.beginTest(); }
-    void cleanup() { f.endTest(); }
+    void cleanup()
+    {
+        f.store->clearFaults();
+        f.store->setLatency(0);
+        f.endTest();
+    }
+
+    // The reader closes 100 ms after a highlight while the service takes 2 s to answer: the
+    // answer still replaces the temporary token in the local copy, and a later delete reaches
+    // the service.
+    void answerAfterTheReaderClosedStillLands()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        QVERIFY(f.store->setLatency(2000));
+        const QString temporary = highlightWords(reader, 7, 9);
+        QVERIFY(!temporary.isEmpty());
+        const QVariantMap local = withToken(reader->annotations()->allAnnotations(), temporary);
+        f.pump(100);
+        f.closeBook();
+        QVERIFY(settled());
+        QVERIFY(f.store->setLatency(0));
+
+        const QJsonArray remote = onServiceLike(bookToken, local);
+        QCOMPARE(remote.size(), 1);
+        const QString token = remote.first().toObject().value(QStringLiteral("token")).toString();
+        const auto copy = localCopy(bookToken);
+        QVERIFY(copy);
+        QStringList tokens;
+        for (const records::AnnotaionModel &a : *copy)
+            tokens.append(a.token().value_or(QString()));
+        QVERIFY2(tokens.contains(token), qPrintable(tokens.join(u',')));
+        QVERIFY(!tokens.contains(temporary));
+        QVERIFY(!pendingList(bookToken).found());
+
+        ReaderController *again = openLaidOut(book);
+        QVERIFY(again);
+        QVERIFY(settled(again));
+        const QVariantMap saved = withToken(again->annotations()->allAnnotations(), token);
+        QVERIFY(!saved.isEmpty());
+        again->annotations()->setAnnotationBoxData(saved);
+        bool confirmed = false;
+        again->annotations()->removeAnnotation([&confirmed](bool ok) { confirmed = ok; });
+        QVERIFY(settled(again));
+        QVERIFY(confirmed);
+        QCOMPARE(onServiceLike(bookToken, local).size(), 0);
+    }
+
+    // An add refused by a failing service stays pending (durably), and reaches the service
+    // exactly once when it works again: on the next opening, or when the connection returns.
+    void addWhileTheServiceFailsReachesItOnceLater_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("next opening") << true;
+        QTest::newRow("reconnection") << false;
+    }
+
+    void addWhileTheServiceFailsReachesItOnceLater()
+    {
+        QFETCH(bool, reopen);
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        QVERIFY(f.store->forceStatus(QStringLiteral("/pages/\\d+/annotations"), 503));
+        const QString temporary = highlightWords(reader, reopen ? 10 : 12, reopen ? 11 : 14);
+        QVERIFY(!temporary.isEmpty());
+        const QVariantMap local = withToken(reader->annotations()->allAnnotations(), temporary);
+        QVERIFY(settled(reader));
+        QCOMPARE(onServiceLike(bookToken, local).size(), 0);
+        const storage::StoredValue pending = pendingList(bookToken);
+        QVERIFY(pending.found());
+        QCOMPARE(pending.value().toList().size(), 1);
+        QVERIFY(f.store->clearFaults());
+
+        ReaderController *after = reader;
+        if (reopen) {
+            f.closeBook();
+            after = openLaidOut(book);
+            QVERIFY(after);
+        } else {
+            reader::ReaderAccount::instance()->setConnected(false);
+            reader::ReaderAccount::instance()->setConnected(true);
+        }
+        QVERIFY(settled(after));
+        const QJsonArray remote = onServiceLike(bookToken, local);
+        QCOMPARE(remote.size(), 1);
+        const QString token = remote.first().toObject().value(QStringLiteral("token")).toString();
+        QVERIFY(hasToken(after->annotations()->allAnnotations(), token));
+        QVERIFY(!hasToken(after->annotations()->allAnnotations(), temporary));
+        QVERIFY(!pendingList(bookToken).found());
+        bool inCopy = false;
+        for (const records::AnnotaionModel &a : localCopy(bookToken).value_or(QList<records::AnnotaionModel>()))
+            inCopy = inCopy || a.token() == token;
+        QVERIFY(inCopy);
+
+        // Once more: nothing is sent twice.
+        f.closeBook();
+        ReaderController *third = openLaidOut(book);
+        QVERIFY(third);
+        QVERIFY(settled(third));
+        QCOMPARE(onServiceLike(bookToken, local).size(), 1);
+        third->annotations()->setAnnotationBoxData(withToken(third->annotations()->allAnnotations(), token));
+        third->annotations()->removeAnnotation();
+        QVERIFY(settled(third));
+    }
+
+    void addThenRemoveOfflineSendsNothing()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        const int before = onService(bookToken).size();
+        reader::ReaderAccount::instance()->setConnected(false);
+        const QString temporary = highlightWords(reader, 15, 16);
+        QVERIFY(!temporary.isEmpty());
+        QVERIFY(settled(reader));
+        QVERIFY(pendingList(bookToken).found());
+        reader->annotations()->setAnnotationBoxData(withToken(reader->annotations()->allAnnotations(), temporary));
+        reader->annotations()->removeAnnotation();
+        QVERIFY(settled(reader));
+        QVERIFY(!pendingList(bookToken).found());
+        reader::ReaderAccount::instance()->setConnected(true);
+        f.closeBook();
+        ReaderController *again = openLaidOut(book);
+        QVERIFY(again);
+        QVERIFY(settled(again));
+        QCOMPARE(onService(bookToken).size(), before);
+        QVERIFY(!hasToken(again->annotations()->allAnnotations(), temporary));
+    }
+
+    // A highlight made before the book's first annotation list has arrived is merged with it.
+    void highlightMadeWhileTheFirstListIsDelayedSurvives()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        // Enough on the service for the list to take a while when it trickles.
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject body{{QStringLiteral("type"), QStringLiteral("highlight")},
+                                   {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
+                                   {QStringLiteral("properties"),
+                                    QJsonObject{{QStringLiteral("start"), QJsonObject{{QStringLiteral("paragraph"), 40 + i},
+                                                                                       {QStringLiteral("word"), 0}}},
+                                                {QStringLiteral("end"), QJsonObject{{QStringLiteral("paragraph"), 40 + i},
+                                                                                     {QStringLiteral("word"), 1}}}}}};
+            test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + bookToken
+                                + QStringLiteral("/pages/1/annotations"),
+                            "POST", QJsonDocument(body).toJson(QJsonDocument::Compact), f.token);
+        }
+        const int remote = onService(bookToken).size();
+        QVERIFY(remote >= 3);
+        QVERIFY(f.store->slowBody(QStringLiteral("e-books/[^/]+/annotations$"), 150, 24));
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QSignalSpy loaded(reader->annotations(), &reader::ReaderAnnotations::annotationsLoaded);
+        QCOMPARE(loaded.size(), 0);
+        const QString temporary = highlightWords(reader, 20, 21);
+        QVERIFY(!temporary.isEmpty());
+        const QVariantMap local = withToken(reader->annotations()->allAnnotations(), temporary);
+        QVERIFY(f.settle([&loaded] { return loaded.size() > 0; }, 60000));
+        QVERIFY(f.store->clearFaults());
+        QVERIFY(settled(reader));
+        QCOMPARE(onServiceLike(bookToken, local).size(), 1);
+        const QString token = onServiceLike(bookToken, local).first().toObject().value(QStringLiteral("token")).toString();
+        QVERIFY(hasToken(reader->annotations()->allAnnotations(), token));
+        QCOMPARE(reader->annotations()->allAnnotations().size(), remote + 1);
+        QCOMPARE(localCopy(bookToken).value_or(QList<records::AnnotaionModel>()).size(), remote + 1);
+    }
+
+    // A local copy that cannot be read is not an absent one: it is left as it is, the annotations
+    // of this opening are kept in memory (and the pending list), and the log says so.
+    void unreadableLocalCopyIsLeftUntouched()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        const QByteArray damaged("\x09\x01\xfe damaged beyond reading");
+        {
+            storage::RecordDatabase raw;
+            QVERIFY(raw.open(f.dataDir->filePath(storage::CollectionFiles::fileName(QStringLiteral("ebooks"))),
+                             storage::RecordDatabase::Durability::Full));
+            QVERIFY(raw.put(reader::ReaderStore::annotationsKey(bookToken), damaged));
+        }
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        QCOMPARE(reader->annotations()->allAnnotations().size(), onService(bookToken).size());
+        const QString temporary = highlightWords(reader, 22, 23);
+        QVERIFY(!temporary.isEmpty());
+        QVERIFY(settled(reader));
+        f.closeBook();
+        reader::ReaderStore::instance()->closeAll();
+        storage::RecordDatabase raw;
+        QVERIFY(raw.open(f.dataDir->filePath(storage::CollectionFiles::fileName(QStringLiteral("ebooks"))),
+                         storage::RecordDatabase::Durability::Full));
+        QCOMPARE(raw.get(reader::ReaderStore::annotationsKey(bookToken)).value_or(QByteArray()), damaged);
+    }
+
+    // A service that answers an add with something that is not an annotation: the annotation
+    // stays pending under its temporary token, nothing breaks.
+    void addAnsweredWithoutAnAnnotationStaysPending_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("list") << QByteArray("[1,2]");
+        QTest::newRow("wrong types") << QByteArray("{\"token\": 5, \"type\": [], \"properties\": \"x\"}");
+        QTest::newRow("not json") << QByteArray("<html>busy</html>");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void addAnsweredWithoutAnAnnotationStaysPending()
+    {
+        QFETCH(QByteArray, body);
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        test::MiniHttpServer odd;
+        QVERIFY(odd.start());
+        odd.respondWith(200, body);
+        const QString base = net::ServiceContext::instance().baseAddress();
+        net::ServiceContext::instance().setBaseAddress(odd.baseUrl());
+        const QString temporary = highlightWords(reader, 26, 27);
+        const bool answered = settled(reader);
+        net::ServiceContext::instance().setBaseAddress(base);
+        QVERIFY(answered);
+        QVERIFY(!odd.requests().isEmpty());
+        QVERIFY(hasToken(reader->annotations()->allAnnotations(), temporary));
+        const storage::StoredValue pending = pendingList(bookToken);
+        QVERIFY(pending.found());
+        QCOMPARE(pending.value().toList().first().toMap().value(QStringLiteral("id")).toString(), temporary);
+        bool inCopy = false;
+        for (const records::AnnotaionModel &a : localCopy(bookToken).value_or(QList<records::AnnotaionModel>()))
+            inCopy = inCopy || a.token() == temporary;
+        QVERIFY(inCopy);
+    }
+
+    // A pending list that cannot be read is set aside under its own key; the annotations of the
+    // local copy are all still there.
+    void damagedPendingListIsSetAsideAnnotationsKept()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        highlightWords(reader, 28, 29);
+        QVERIFY(settled(reader));
+        const int count = reader->annotations()->allAnnotations().size();
+        f.closeBook();
+        QVERIFY(settled());
+        {
+            storage::RecordDatabase raw;
+            QVERIFY(raw.open(f.dataDir->filePath(storage::CollectionFiles::fileName(QStringLiteral("ebooks"))),
+                             storage::RecordDatabase::Durability::Full));
+            QVERIFY(raw.put(reader::PendingAnnotations::key(bookToken), QByteArray("\x07\x02 not a list")));
+        }
+        ReaderController *again = openLaidOut(book);
+        QVERIFY(again);
+        QVERIFY(settled(again));
+        QCOMPARE(again->annotations()->allAnnotations().size(), count);
+        QVERIFY(!pendingList(bookToken).found());
+        auto keys = reader::ReaderStore::instance()->keys(QStringLiteral("ebooks"));
+        QVERIFY(f.settle([&keys] { return keys.isFinished(); }));
+        QCOMPARE(keys.result().filter(reader::PendingAnnotations::key(bookToken) + QStringLiteral(".broken-")).size(), 1);
+    }
+
+    // An annotation whose in-memory form no longer decodes strictly is kept as it was stored.
+    void annotationThatNoLongerDecodesIsKept()
+    {
+        const QJsonObject book = f.library.first();
+        const QString bookToken = f.bookToken(book);
+        ReaderController *reader = openLaidOut(book);
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        highlightWords(reader, 24, 25);
+        QVERIFY(settled(reader));
+        const QVariantMap saved = reader->annotations()->allAnnotations().constLast().toMap();
+        const QString token = saved.value(QStringLiteral("token")).toString();
+        QVariantMap box = saved;
+        box.insert(QStringLiteral("color"), 12345); // not a colour text
+        reader->annotations()->setAnnotationBoxData(box);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decode strictly"));
+        reader->annotations()->updateAnnotation();
+        QVERIFY(settled(reader));
+        bool kept = false;
+        for (const records::AnnotaionModel &a : localCopy(bookToken).value_or(QList<records::AnnotaionModel>()))
+            kept = kept || a.token() == token;
+        QVERIFY(kept);
+    }
 
     void offlineHighlightKeepsItsTemporaryTokenAcrossOpenings()
     {

@@ -17,6 +17,7 @@
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
 #include "features/profile/ProfileRepositoryImp.h"
+#include "features/reader/AnnotationSync.h"
 #include "features/reader/ReaderStore.h"
 #include "ui/cpp/Fonts.h"
 
@@ -153,6 +154,8 @@ void Startup::injector()
     auto *auth = registry->putPermanent(new shell::AuthController);
     auth->setProfileLoader(profile::ProfileRepositoryImp::profileLoader());
     registry->putPermanent(new shell::AccountController);
+    // Keeps annotations and the service in step for the whole run, past every reader screen.
+    reader::AnnotationSync::instance();
     AppPages::permanentBindings();
 
     // What the request layer asks the shell for.

@@ -108,9 +108,12 @@ bool ReaderAccount::isConnected() const
 
 void ReaderAccount::setConnected(bool connected)
 {
+    const bool was = isConnected();
     if (shell::AccountController *account = shared(); account && account->connectionStat())
         account->connectionStat()->setIsConnected(connected);
     m_isConnected = connected;
+    if (was != connected)
+        emit connectedChanged(connected);
 }
 
 QJsonObject ReaderAccount::libraryEntry(int index) const

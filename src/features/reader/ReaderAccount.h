@@ -45,6 +45,10 @@ public:
 
     void reset();
 
+signals:
+    // The connection came back (true) or went (false), as set through setConnected.
+    void connectedChanged(bool connected);
+
 private:
     QList<QJsonObject> m_library;
     int m_currentBookIndex = 0;

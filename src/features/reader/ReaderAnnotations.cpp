@@ -3,8 +3,10 @@
 #include "core/PgColorValues.h"
 #include "core/annotation/AnnotationGeometry.h"
 #include "core/annotation/AnnotationPageMap.h"
+#include "core/WhenAlive.h"
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/AccountsRepo.h"
+#include "features/reader/AnnotationSync.h"
+#include "features/reader/PendingAnnotations.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderLayout.h"
@@ -70,15 +72,27 @@ void dropEmptyText(QVariantMap &annotation)
         annotation.remove(kText);
 }
 
-bool sameContent(const QVariantMap &a, const QVariantMap &b)
-{
-    return a.value(kColor).toString() == b.value(kColor).toString()
-        && a.value(kType).toString() == b.value(kType).toString()
-        && a.value(kText).toString() == b.value(kText).toString();
-}
 } // namespace
 
-ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader), m_reader(reader) {}
+ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader), m_reader(reader)
+{
+    AnnotationSync *sync = AnnotationSync::instance();
+    connect(sync, &AnnotationSync::annotationConfirmed, this, &ReaderAnnotations::onConfirmed);
+    connect(sync, &AnnotationSync::activityChanged, this, [this] {
+        if (pendingRequests() == 0)
+            emit requestsSettled();
+    });
+}
+
+int ReaderAnnotations::pendingRequests() const
+{
+    return m_pendingRequests + AnnotationSync::instance()->activity();
+}
+
+int ReaderAnnotations::pendingWrites() const
+{
+    return AnnotationSync::instance()->activity();
+}
 
 QString ReaderAnnotations::colorText(quint32 argb)
 {
@@ -120,7 +134,7 @@ void ReaderAnnotations::requestStarted()
 
 void ReaderAnnotations::requestFinished()
 {
-    if (--m_pendingRequests == 0)
+    if (--m_pendingRequests == 0 && pendingRequests() == 0)
         emit requestsSettled();
 }
 
@@ -128,45 +142,96 @@ void ReaderAnnotations::getBookAllAnnotations()
 {
     const QString token = m_reader->bookToken();
     const bool preview = m_reader->isPreview();
+    m_copyWritable = false;
     requestStarted();
-    ReaderStore::instance()->annotations(token).then(this, [=, this](std::optional<QList<records::AnnotaionModel>> local) {
-        if (local) {
+    AnnotationSync *sync = AnnotationSync::instance();
+    core::whenAlive(sync->load(token), this, [=, this](const AnnotationSync::Loaded &loaded) {
+        // Annotations still waiting for the service belong to the book even when no local copy
+        // holds them (its stored data removed, or never written).
+        QVariantList pendingAdds;
+        for (const QVariant &v : loaded.pending) {
+            const QVariantMap op = v.toMap();
+            if (op.value(QStringLiteral("op")).toString() == QLatin1String("add")
+                && !op.value(QStringLiteral("removed")).toBool())
+                pendingAdds.append(PendingAnnotations::annotationOf(op).toMap());
+        }
+        if (loaded.localCopy.found()) {
             QVariantList list;
-            for (const records::AnnotaionModel &a : *local)
+            m_stored.clear();
+            for (const QVariant &item : loaded.localCopy.value().toList()) {
+                if (item.metaType() != QMetaType::fromType<records::AnnotaionModel>())
+                    continue;
+                const records::AnnotaionModel a = item.value<records::AnnotaionModel>();
+                m_stored.insert(a.token().value_or(QString()), a);
                 list.append(a.toMap());
-            createPagedAnnotations(list);
+            }
+            m_copyWritable = !preview;
+            const QVariantList merged = withMeanwhile(list, pendingAdds);
+            createPagedAnnotations(merged);
+            if (merged.size() != list.size())
+                setBookAnnotationsMap();
+            if (!preview)
+                sync->flush(token);
             requestFinished();
             return;
         }
         if (preview) {
-            createPagedAnnotations({});
+            createPagedAnnotations(withMeanwhile({}, {}));
             requestFinished();
             return;
         }
+        const bool unreadable = loaded.localCopy.status() != storage::StoredValue::Status::Absent;
+        if (unreadable) {
+            // Not the same as no local copy: what is stored may hold offline work. It is left as
+            // it is, and this opening works from memory and the service.
+            qCWarning(lcReader) << "the local copy of a book's annotations could not be read; it is left untouched"
+                                << "and annotations are kept in memory for this opening";
+        }
         EbooksCommand command;
         command.bookToken = token;
-        m_reader->ebookUsecase().getAllAnnotation(command).then(
-            this, [this, token](const net::Result<QList<records::AnnotaionModel>> &result) {
-                if (!result.isOk()) {
-                    qCInfo(lcReader) << "annotations not loaded:" << result.failure().name();
-                    requestFinished();
-                    return;
-                }
-                QList<records::AnnotaionModel> kept;
-                QVariantList list;
-                for (const records::AnnotaionModel &a : result.value()) {
-                    // Without properties an annotation cannot be placed: it is neither shown nor kept.
-                    if (!a.properties())
-                        continue;
-                    kept.append(a);
-                    list.append(a.toMap());
-                }
-                ++m_pendingWrites;
-                ReaderStore::instance()->putAnnotations(token, kept).then(this, [this](bool) { --m_pendingWrites; });
-                createPagedAnnotations(list);
-                requestFinished();
-            });
+        core::whenAlive(m_reader->ebookUsecase().getAllAnnotation(command), this,
+                        [=, this](const net::Result<QList<records::AnnotaionModel>> &result) {
+                            if (!result.isOk()) {
+                                qCInfo(lcReader) << "annotations not loaded:" << result.failure().name();
+                                if (!pendingAdds.isEmpty())
+                                    createPagedAnnotations(withMeanwhile({}, pendingAdds));
+                                requestFinished();
+                                return;
+                            }
+                            QVariantList list;
+                            for (const records::AnnotaionModel &a : result.value()) {
+                                // Without properties an annotation cannot be placed: neither shown nor kept.
+                                if (!a.properties())
+                                    continue;
+                                list.append(a.toMap());
+                            }
+                            m_copyWritable = !unreadable;
+                            createPagedAnnotations(withMeanwhile(list, pendingAdds));
+                            setBookAnnotationsMap();
+                            AnnotationSync::instance()->flush(token);
+                            requestFinished();
+                        });
     });
+}
+
+QVariantList ReaderAnnotations::withMeanwhile(const QVariantList &loaded, const QVariantList &pendingAdds) const
+{
+    // Loaded first; then what the user made while it was on its way, and pending adds that the
+    // loaded list does not hold.
+    QVariantList merged = loaded;
+    QSet<QString> tokens;
+    for (const QVariant &a : loaded)
+        tokens.insert(tokenOf(a));
+    for (const QVariantList *extra : {&m_allAnnotations, &pendingAdds}) {
+        for (const QVariant &a : *extra) {
+            const QString token = tokenOf(a);
+            if (token.isEmpty() || tokens.contains(token))
+                continue;
+            tokens.insert(token);
+            merged.append(a);
+        }
+    }
+    return merged;
 }
 
 void ReaderAnnotations::createPagedAnnotations(const QVariantList &list)
@@ -366,84 +431,62 @@ void ReaderAnnotations::addAnnotation()
         m_pagedAnnotations[page].append(data);
         m_reader->selection()->clearSelection();
     }
-    requestAddAnnotation(temporary, !bookmark, data);
+    if (m_reader->isPreview()) {
+        // A preview's marks never reach the service.
+        QVariantMap kept = data;
+        kept.insert(kToken, newTemporaryToken());
+        replaceInAll(temporary, kept, false);
+        replaceInPage(page, temporary, kept, false);
+        if (PaperController *paper = m_reader->getPaperController(page))
+            paper->updateAnnotationVisual(temporary, QVariantMap{{kToken, kept.value(kToken)}});
+    }
     if (!bookmark) {
         m_reader->layout()->refreshPage(page);
         setAnnotationBoxData({});
         setUpdating(false);
     }
     setDataIsNew(false);
-    setBookAnnotationsMap();
+    saveWith(PendingAnnotations::addOp(modelOf(data)));
 }
 
-void ReaderAnnotations::requestAddAnnotation(const QString &temporaryToken, bool notBookmark, QVariantMap data)
+void ReaderAnnotations::onConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed)
 {
-    const int page = data.value(kPageIndex).toInt();
-    auto settle = [this, temporaryToken, notBookmark, page](QVariantMap confirmed) {
-        const QString token = confirmed.value(kToken).toString();
-        replaceInPage(page, temporaryToken, confirmed, false);
-        if (PaperController *paper = m_reader->getPaperController(page)) {
-            paper->updateAnnotationVisual(temporaryToken,
-                                          QVariantMap{{kColor, colorValue(confirmed.value(kColor))},
-                                                      {QStringLiteral("colorHex"), confirmed.value(kColor)},
-                                                      {kType, confirmed.value(kType)},
-                                                      {kText, confirmed.value(kText)},
-                                                      {kToken, token}});
-        }
-        if (!notBookmark && token != temporaryToken)
-            m_reader->search()->setBookmarkToken(page, token);
-        setBookAnnotationsMap();
-    };
-
-    if (!m_reader->isConnected()) {
-        settle(data);
+    if (bookToken != m_reader->bookToken() || m_reader->isPreview())
         return;
+    const std::optional<QVariantMap> local = findInAll(id);
+    if (!local)
+        return; // removed meanwhile: the service copy is deleted by the sync
+    const int page = local->value(kPageIndex).toInt();
+    const QString token = confirmed.value(kToken).toString();
+    QVariantMap merged = *local;
+    merged.insert(kToken, token);
+    for (const QString &key : {kCreatedAt, kUpdatedAt}) {
+        if (confirmed.contains(key))
+            merged.insert(key, confirmed.value(key));
     }
-    if (m_reader->isPreview()) {
-        data.insert(kToken, newTemporaryToken());
-        replaceInAll(temporaryToken, data, false);
-        settle(data);
-        return;
+    replaceInAll(id, merged, false);
+    replaceInPage(page, id, merged, false);
+    const QString type = merged.value(kType).toString();
+    if (PaperController *paper = m_reader->getPaperController(page)) {
+        if (type == kShape)
+            paper->updateAnnotationTextVisual(id, QVariantMap{{kToken, token}});
+        else
+            paper->updateAnnotationVisual(id, QVariantMap{{kToken, token}});
     }
-    EbooksCommand command;
-    command.bookToken = m_reader->bookToken();
-    command.pageIndex = page;
-    command.color = data.value(kColor).toString();
-    command.type = data.value(kType).toString();
-    command.properties = QJsonValue::fromVariant(data.value(kProperties));
-    requestStarted();
-    m_reader->ebookUsecase().addAnnotation(command).then(
-        this, [=, this](const net::Result<records::AnnotaionModel> &result) {
-            if (!result.isOk()) {
-                // Kept locally under its temporary token.
-                requestFinished();
-                return;
-            }
-            const QVariantMap answer = result.value().toMap();
-            const std::optional<QVariantMap> local = findInAll(temporaryToken);
-            if (!local) {
-                // Removed while the request ran: the service copy goes too.
-                const QString token = answer.value(kToken).toString();
-                if (!token.isEmpty())
-                    AccountsRepo::deleteAnnotation(token);
-                requestFinished();
-                return;
-            }
-            QVariantMap confirmed = confirmedVersion(*local, answer, page);
-            if (!confirmed.contains(kLines) && data.contains(kLines))
-                confirmed.insert(kLines, data.value(kLines));
-            replaceInAll(temporaryToken, confirmed, false);
-            settle(confirmed);
-            // The add carries no note, and the user may have changed colour or type meanwhile:
-            // the service is brought up to the local state.
-            if (notBookmark && !sameContent(confirmed, answer)) {
-                requestStarted();
-                AccountsRepo::updateAnnotation(confirmed.value(kToken).toString(), confirmed.value(kColor).toString(),
-                                               confirmed.value(kType).toString(), confirmed.value(kText).toString())
-                    .then(this, [this](int) { requestFinished(); });
-            }
-            requestFinished();
-        });
+    if (type == kBookmark)
+        m_reader->search()->setBookmarkToken(page, token);
+    // A box still showing the annotation shows it under its new token.
+    if (m_annotationBoxData.value(kToken).toString() == id) {
+        QVariantMap box = m_annotationBoxData;
+        box.insert(kToken, token);
+        setAnnotationBoxData(box);
+    }
+    if (m_annotationBoxDataText.value(kToken).toString() == id) {
+        QVariantMap box = m_annotationBoxDataText;
+        box.insert(kToken, token);
+        setAnnotationBoxDataText(box);
+    }
+    m_stored.insert(token, modelOf(merged));
 }
 
 std::optional<QVariantMap> ReaderAnnotations::findInAll(const QString &token) const
@@ -455,19 +498,6 @@ std::optional<QVariantMap> ReaderAnnotations::findInAll(const QString &token) co
     return std::nullopt;
 }
 
-QVariantMap ReaderAnnotations::confirmedVersion(const QVariantMap &local, const QVariantMap &answer, int page)
-{
-    // What the user did while the request ran (a note typed, a colour changed) stays; the service
-    // gives the token and its times.
-    QVariantMap merged = local;
-    merged.insert(kToken, answer.value(kToken));
-    for (const QString &key : {kCreatedAt, kUpdatedAt}) {
-        if (answer.contains(key))
-            merged.insert(key, answer.value(key));
-    }
-    merged.insert(kPageIndex, page);
-    return merged;
-}
 
 bool ReaderAnnotations::replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes)
 {
@@ -535,35 +565,16 @@ void ReaderAnnotations::updateAnnotation()
     }
     replaceInPage(page, token, data, true);
     replaceInAll(token, data, true);
-    if (!m_reader->isPreview() && !core::TemporaryToken::looksTemporary(token)) {
-        requestStarted();
-        AccountsRepo::updateAnnotation(token, data.value(kColor).toString(), data.value(kType).toString(),
-                                       data.value(kText).toString())
-            .then(this, [this](int status) {
-                qCDebug(lcReader) << "annotation change answered" << status;
-                requestFinished();
-            });
-        EbooksCommand command;
-        command.bookToken = m_reader->bookToken();
-        command.token = token;
-        command.color = data.value(kColor).toString();
-        command.type = data.value(kType).toString();
-        command.properties = QJsonValue::fromVariant(data.value(kProperties));
-        requestStarted();
-        m_reader->ebookUsecase().updateAnnotation(command).then(this, [=, this](const net::Result<net::Unit> &result) {
-            if (result.isOk()) {
-                replaceInPage(page, token, data, true);
-                setBookAnnotationsMap();
-            }
-            requestFinished();
-        });
-    }
     setUpdating(false);
     if (m_showUpdatedButtons) {
         m_showUpdatedButtons = false;
         emit showUpdatedButtonsChanged();
     }
-    setBookAnnotationsMap();
+    const std::optional<QVariantMap> now = findInAll(token);
+    if (!m_reader->isPreview() && now)
+        saveWith(PendingAnnotations::changeOp(modelOf(*now)));
+    else
+        setBookAnnotationsMap();
 }
 
 void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
@@ -582,7 +593,6 @@ void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
         else
             paper->updateAnnotationVisual(token, std::nullopt);
     }
-    setBookAnnotationsMap();
     setDataIsNew(true);
     auto confirm = [this, bookmark, page, done](bool ok) {
         if (ok) {
@@ -595,15 +605,26 @@ void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
         if (done)
             done(ok);
     };
-    // The service never knew a temporary token; there is nothing to delete there.
-    if (m_reader->isPreview() || token.isEmpty() || core::TemporaryToken::looksTemporary(token)) {
+    if (m_reader->isPreview() || token.isEmpty()) {
+        setBookAnnotationsMap();
         confirm(true);
         return;
     }
-    requestStarted();
-    AccountsRepo::deleteAnnotation(token).then(this, [this, confirm](int status) {
-        confirm(status == 200);
-        requestFinished();
+    // The removal is kept with the local copy and sent in order; a pending add and its removal
+    // cancel each other and nothing is sent. done(true) once nothing of the book waits any more.
+    AnnotationSync *sync = AnnotationSync::instance();
+    const QString bookToken = m_reader->bookToken();
+    QFuture<bool> saved = saveWith(PendingAnnotations::removeOp(token, page));
+    core::whenAlive(saved, this, [this, sync, bookToken, confirm](bool ok) {
+        if (!ok) {
+            confirm(false);
+            return;
+        }
+        requestStarted();
+        core::whenAlive(sync->flush(bookToken), this, [this, confirm](bool sent) {
+            confirm(sent);
+            requestFinished();
+        });
     });
 }
 
@@ -637,46 +658,12 @@ void ReaderAnnotations::addAnnotationTexts()
     m_pagedAnnotations[page].append(note);
     createAnnotationsDataForPage(page);
 
-    if (m_reader->isConnected() && !m_reader->isPreview()) {
-        QVariantMap body = note;
-        body.remove(kToken);
-        body.remove(kLines);
-        requestStarted();
-        AccountsRepo::updateAnnotationText(m_reader->bookToken(), page, QJsonObject::fromVariantMap(body))
-            .then(this, [this, page, temporary, body](const QVariant &answer) {
-                const QVariantMap confirmed = answer.toMap();
-                const QString token = confirmed.value(kToken).toString();
-                if (token.isEmpty()) {
-                    // Kept locally under its temporary token.
-                    requestFinished();
-                    return;
-                }
-                const std::optional<QVariantMap> local = findInAll(temporary);
-                if (!local) {
-                    // Removed while the request ran: the service copy goes too.
-                    AccountsRepo::deleteAnnotation(token);
-                    requestFinished();
-                    return;
-                }
-                const QVariantMap data = confirmedVersion(*local, confirmed, page);
-                replaceInAll(temporary, data, false);
-                replaceInPage(page, temporary, data, false);
-                if (PaperController *paper = m_reader->getPaperController(page))
-                    paper->updateAnnotationTextVisual(temporary, QVariantMap{{kToken, token}});
-                setBookAnnotationsMap();
-                // Changed while the request ran: the change follows under the service's token.
-                if (!sameContent(data, body)) {
-                    QVariantMap change = data;
-                    change.remove(kLines);
-                    requestStarted();
-                    AccountsRepo::updateAnnotationText(m_reader->bookToken(), page, QJsonObject::fromVariantMap(change))
-                        .then(this, [this](const QVariant &) { requestFinished(); });
-                }
-                requestFinished();
-            });
-    }
     setUpdating(false);
-    setBookAnnotationsMap();
+    if (m_reader->isPreview()) {
+        setBookAnnotationsMap();
+        return;
+    }
+    saveWith(PendingAnnotations::addOp(modelOf(note)));
 }
 
 void ReaderAnnotations::updateAnnotationTexts()
@@ -695,19 +682,16 @@ void ReaderAnnotations::updateAnnotationTexts()
                                                              {kText, note.value(kText)}});
     replaceInPage(page, token, note, true);
     replaceInAll(token, note, true);
-    if (!m_reader->isPreview() && !core::TemporaryToken::looksTemporary(token)) {
-        QVariantMap body = note;
-        body.remove(kLines);
-        requestStarted();
-        AccountsRepo::updateAnnotationText(m_reader->bookToken(), page, QJsonObject::fromVariantMap(body))
-            .then(this, [this](const QVariant &) { requestFinished(); });
-    }
     setUpdating(false);
     if (m_showUpdatedButtons) {
         m_showUpdatedButtons = false;
         emit showUpdatedButtonsChanged();
     }
-    setBookAnnotationsMap();
+    const std::optional<QVariantMap> now = findInAll(token);
+    if (!m_reader->isPreview() && now)
+        saveWith(PendingAnnotations::changeOp(modelOf(*now)));
+    else
+        setBookAnnotationsMap();
 }
 
 void ReaderAnnotations::setShowUpdatedButtons(bool show)
@@ -744,39 +728,61 @@ void ReaderAnnotations::openAnnotationTextBoxToggle()
 
 void ReaderAnnotations::setBookAnnotationsMap()
 {
+    saveWith(std::nullopt);
+}
+
+records::AnnotaionModel ReaderAnnotations::modelOf(const QVariantMap &annotation) const
+{
+    // Drawing colours are runtime values; the record keeps its colour text.
+    const QJsonObject json = records::FreeValue::toJson(annotation).toObject();
+    QString error;
+    if (std::optional<records::AnnotaionModel> model = records::AnnotaionModel::fromJson(json, &error))
+        return *model;
+    // Never dropped: the version last read from or written to the local copy stays as it was.
+    const QString token = annotation.value(kToken).toString();
+    qCWarning(lcReader) << "an annotation does not decode strictly (" << error << "); its stored version is kept";
+    if (m_stored.contains(token))
+        return m_stored.value(token);
+    return records::AnnotaionModel(token, annotation.value(kType).toString(), annotation.value(kColor).toString(),
+                                   std::nullopt, annotation.value(kProperties).toMap(), std::nullopt, std::nullopt,
+                                   annotation.value(kPageIndex).toLongLong(), std::nullopt);
+}
+
+QFuture<bool> ReaderAnnotations::saveWith(std::optional<QVariantMap> op)
+{
     const QString bookToken = m_reader->bookToken();
     // A preview's marks live only while it is open: a local copy would later stand in for the
     // bought book's own annotations.
     if (bookToken.isEmpty() || m_reader->isPreview())
-        return;
-    QVariantList ordered;
-    QList<QString> pageTokens;
-    for (auto it = m_pagedAnnotations.cbegin(); it != m_pagedAnnotations.cend(); ++it) {
-        for (const QVariant &a : it.value()) {
-            ordered.append(a);
-            pageTokens.append(tokenOf(a));
+        return QtFuture::makeReadyFuture(false);
+    std::optional<QList<records::AnnotaionModel>> models;
+    // Until the book's annotations are loaded (or while the stored copy cannot be read) only the
+    // pending list is written: a partial copy must not replace the stored one.
+    if (m_copyWritable) {
+        QVariantList ordered;
+        QList<QString> pageTokens;
+        for (auto it = m_pagedAnnotations.cbegin(); it != m_pagedAnnotations.cend(); ++it) {
+            for (const QVariant &a : it.value()) {
+                ordered.append(a);
+                pageTokens.append(tokenOf(a));
+            }
         }
+        QList<core::AnnotationEntry> all;
+        for (const QVariant &a : m_allAnnotations)
+            all.append(entryOf(a.toMap()));
+        for (int i : core::AnnotationPageMap::bookmarksOutsidePages(pageTokens, all))
+            ordered.append(m_allAnnotations.at(i));
+        models.emplace();
+        for (const QVariant &a : std::as_const(ordered))
+            models->append(modelOf(a.toMap()));
     }
-    QList<core::AnnotationEntry> all;
-    for (const QVariant &a : m_allAnnotations)
-        all.append(entryOf(a.toMap()));
-    for (int i : core::AnnotationPageMap::bookmarksOutsidePages(pageTokens, all))
-        ordered.append(m_allAnnotations.at(i));
-
-    QList<records::AnnotaionModel> models;
-    for (const QVariant &a : std::as_const(ordered)) {
-        QVariantMap map = a.toMap();
-        // Drawing colours are runtime values; the record keeps its colour text.
-        const QJsonObject json = records::FreeValue::toJson(map).toObject();
-        QString error;
-        std::optional<records::AnnotaionModel> model = records::AnnotaionModel::fromJson(json, &error);
-        if (model)
-            models.append(*model);
-        else
-            qCWarning(lcReader) << "annotation not kept locally:" << error;
-    }
-    ++m_pendingWrites;
-    ReaderStore::instance()->putAnnotations(bookToken, models).then(this, [this](bool) { --m_pendingWrites; });
+    if (!models && !op)
+        return QtFuture::makeReadyFuture(true);
+    AnnotationSync *sync = AnnotationSync::instance();
+    QFuture<bool> saved = sync->save(bookToken, models, op);
+    if (op && m_reader->isConnected())
+        sync->flush(bookToken);
+    return saved;
 }
 
 } // namespace pagora::reader

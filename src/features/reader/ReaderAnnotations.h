@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/annotation/AnnotationLine.h"
+#include "records/AnnotaionModel.h"
 
+#include <QFuture>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -48,10 +51,10 @@ public:
     QString annotationBoxText() const { return m_annotationBoxText; }
     QString justText() const { return m_justText; }
     bool annotationBoxExpanded() const { return m_annotationBoxExpanded; }
-    // Service requests in flight (tests wait on this).
-    int pendingRequests() const { return m_pendingRequests; }
+    // Service requests and store steps in flight, the sync's included (tests wait on this).
+    int pendingRequests() const;
     // Local copy writes in flight.
-    int pendingWrites() const { return m_pendingWrites; }
+    int pendingWrites() const;
 
     void getBookAllAnnotations();
     void createPagedAnnotations(const QVariantList &list);
@@ -94,11 +97,15 @@ signals:
 
 private:
     void setUpdating(bool updating);
-    void requestAddAnnotation(const QString &temporaryToken, bool notBookmark, QVariantMap data);
+    // The sync's answer for an add: the annotation known as id now has the service's token.
+    void onConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed);
+    QVariantList withMeanwhile(const QVariantList &loaded, const QVariantList &pendingAdds) const;
+    records::AnnotaionModel modelOf(const QVariantMap &annotation) const;
+    // Writes the local copy (once it may be written) together with op in the pending list.
+    QFuture<bool> saveWith(std::optional<QVariantMap> op);
     QString newTemporaryToken() const;
     QList<core::AnnotationLine> linesOf(int page) const;
     std::optional<QVariantMap> findInAll(const QString &token) const;
-    static QVariantMap confirmedVersion(const QVariantMap &local, const QVariantMap &answer, int page);
     bool replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes);
     bool replaceInPage(int page, const QString &token, const QVariantMap &data, bool keepTimes);
     void removeEverywhere(int page, const QString &token);
@@ -117,7 +124,10 @@ private:
     QString m_justText;
     bool m_annotationBoxExpanded = false;
     int m_pendingRequests = 0;
-    int m_pendingWrites = 0;
+    // The local copy is written only after it was read (or fetched) in this opening.
+    bool m_copyWritable = false;
+    // Each annotation as last read from the local copy, kept should it stop decoding strictly.
+    QHash<QString, records::AnnotaionModel> m_stored;
 };
 
 } // namespace pagora::reader

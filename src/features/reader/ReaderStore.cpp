@@ -4,6 +4,7 @@
 #include "records/BookDownloadInfo.h"
 #include "records/EbookImages.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/ToastModel.h"
 #include "storage/RecordStore.h"
 
 #include <QDir>
@@ -19,8 +20,34 @@ ReaderStore *ReaderStore::instance()
     return &store;
 }
 
+namespace {
+// The user hears once of a collection file that had to be set aside or cannot be written; the
+// log has the details.
+void tellTheUser(RecordStore *store)
+{
+    QObject::connect(store, &RecordStore::problem, store, [](const QString &, storage::StoreProblem kind) {
+        switch (kind) {
+        case storage::StoreProblem::SetAside:
+            shell::ToastModel::instance()->show(
+                QStringLiteral("داده‌های ذخیره‌شده آسیب دیده بود؛ نسخهٔ آسیب‌دیده کنار گذاشته شد و ذخیره از نو ادامه دارد"));
+            break;
+        case storage::StoreProblem::Unwritable:
+            shell::ToastModel::instance()->show(
+                QStringLiteral("ذخیره ممکن نیست: پروندهٔ داده‌ها فقط‌خواندنی است یا اجازهٔ نوشتن ندارد"));
+            break;
+        case storage::StoreProblem::Locked:
+            shell::ToastModel::instance()->show(
+                QStringLiteral("ذخیره انجام نشد: پروندهٔ داده‌ها در دست برنامهٔ دیگری است"));
+            break;
+        }
+    });
+}
+} // namespace
+
 void ReaderStore::setRecordStore(RecordStore *store)
 {
+    if (store && store != m_store)
+        tellTheUser(store);
     m_store = store;
 }
 
@@ -30,6 +57,7 @@ void ReaderStore::openAt(const QString &folder)
     m_own = new RecordStore();
     m_own->registerDefaultCodecs();
     m_own->open(folder);
+    tellTheUser(m_own);
     m_store = m_own;
 }
 
@@ -48,8 +76,11 @@ RecordStore *ReaderStore::recordStore()
 {
     // One store per folder: two stores on the same files would each keep their own order, and a
     // read through one could miss a write still queued in the other.
-    if (!m_store)
+    if (!m_store) {
         m_store = shell::ServiceRegistry::instance()->find<RecordStore>();
+        if (m_store)
+            tellTheUser(m_store);
+    }
     if (!m_store) {
         QString folder = qEnvironmentVariable("PAGORA_DATA_DIR");
         if (folder.isEmpty())

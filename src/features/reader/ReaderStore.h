@@ -53,6 +53,9 @@ public:
     QFuture<std::optional<QByteArray>> image(const QString &bookToken, int page);
     QFuture<bool> putImage(const QString &bookToken, int page, const QByteArray &bytes);
 
+    // The record store in use (opened on first use when none was given).
+    storage::RecordStore *records() { return recordStore(); }
+
     // Every key of a collection, sorted.
     QFuture<QStringList> keys(const QString &collection);
     // Whether the named collection's file is open now.
