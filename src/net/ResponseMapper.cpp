@@ -64,10 +64,12 @@ static Result<ApiResponse> decodeOk(const RawReply &reply, ResponseType type)
 Result<ApiResponse> ResponseMapper::map(const RawReply &reply, ResponseType type, Flavor flavor)
 {
     const int status = reply.status;
+    if (status == 200)
+        return decodeOk(reply, type);
+    // Only error answers carry their body as the message (a large successful body is never
+    // copied into a text here).
     const QString bodyText = QString::fromUtf8(reply.body);
     switch (status) {
-    case 200:
-        return decodeOk(reply, type);
     case 400:
         pgLogout();
         return UnAuthorizedException(genericErrorMessage(), status);

@@ -5,6 +5,7 @@
 #include "features/reader/ReaderEvents.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderView.h"
+#include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"
 
 #include <QThreadPool>
@@ -167,6 +168,36 @@ private slots:
         QCOMPARE(info->dones.size(), pages);
         QCOMPARE(info->downloadProgress, 1.0);
         QCOMPARE(reader->opening()->storedFraction(), 1.0);
+    }
+
+    // A page whose image could not be written is never named in the stored-page record, however
+    // ready it looks on screen.
+    void failedImageWriteIsNeverCountedAsStored()
+    {
+        const QJsonObject book = firstBook();
+        const QString token = f.bookToken(book);
+        auto *store = reader::ReaderStore::instance();
+        const QString images = reader::ReaderStore::imagesCollection(token);
+        auto made = store->records()->collection(images).put(QStringLiteral("x"), 1);
+        QVERIFY(f.settle([&made] { return made.isFinished(); }) && made.result());
+        auto closed = store->records()->closeCollection(images);
+        QVERIFY(f.settle([&closed] { return closed.isFinished(); }));
+        const QString file = f.dataDir->filePath(storage::CollectionFiles::fileName(images));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        PaperController *paper = reader->getPaperController(0);
+        QVERIFY(f.waitFor([paper] { return paper->process() == 100 && paper->dataStatus() == QLatin1String("done"); }));
+        f.pump(1100);
+        reader->setPageDataInCacheOnlyIf(token, 0, paper);
+        f.pump(50);
+        auto barrier = store->downloadInfo(token);
+        QVERIFY(f.settle([&barrier] { return barrier.isFinished(); }));
+        const auto info = barrier.result();
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QVERIFY(!info || !info->dones.contains(0));
+        QCOMPARE(reader->opening()->storedFraction(), 0.0);
     }
 
     void leavingRecordsTheReadingTime()

@@ -19,6 +19,11 @@ EbookApi::EbookApi(EbookApiType type, EbooksCommand command) : m_type(type), m_c
     case EbookApiType::updateAnnotation:
         setBody(m_command.toJson());
         break;
+    case EbookApiType::getEBook:
+        // A whole book is 10-15 MB of JSON: the bytes come back as they are and are parsed and
+        // decoded on a worker (EbookRepositoryImp), never on the GUI thread.
+        setResponseType(net::ResponseType::bytes);
+        break;
     default:
         break;
     }

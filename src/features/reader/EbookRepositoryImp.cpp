@@ -6,6 +6,8 @@
 #include "net/failures/Failures.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QtConcurrent>
 
 namespace pagora::reader {
 
@@ -40,10 +42,20 @@ Result<records::EbookModelPtr> EbookRepositoryImp::toEbook(const Result<ApiRespo
 {
     if (!answer.isOk())
         return documentFailure(answer.failure());
-    if (!answer.value().json().isObject())
+    QJsonValue body = answer.value().json();
+    if (body.isUndefined() || (body.isNull() && !answer.value().bytes().isEmpty())) {
+        QJsonParseError parseError{};
+        const QJsonDocument doc = QJsonDocument::fromJson(answer.value().bytes(), &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            qCWarning(lcReader) << "e-book is not JSON:" << parseError.errorString();
+            return net::ServerFailure(QString());
+        }
+        body = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue();
+    }
+    if (!body.isObject())
         return net::ServerFailure(QString());
     QString error;
-    records::EbookModelPtr ebook = records::EbookModel::fromJson(answer.value().json().toObject(), &error);
+    records::EbookModelPtr ebook = records::EbookModel::fromJson(body.toObject(), &error);
     if (!ebook) {
         qCWarning(lcReader) << "e-book did not decode:" << error;
         return net::ServerFailure(QString());
@@ -115,7 +127,10 @@ Result<records::AnnotaionModel> EbookRepositoryImp::toAnnotation(const Result<Ap
 
 QFuture<Result<records::EbookModelPtr>> EbookRepositoryImp::getEBook(const EbooksCommand &command)
 {
-    return send(EbookApiType::getEBook, command).then([](const Result<ApiResponse> &answer) { return toEbook(answer); });
+    // Parsed and decoded on the pool: the GUI thread only receives the finished document.
+    return send(EbookApiType::getEBook, command).then(QtFuture::Launch::Async, [](const Result<ApiResponse> &answer) {
+        return toEbook(answer);
+    });
 }
 
 QFuture<Result<records::EbookPageModelPtr>> EbookRepositoryImp::getEbookPages(const EbooksCommand &command)

@@ -1,5 +1,6 @@
 #include "features/reader/PaperController.h"
 
+#include "core/WhenAlive.h"
 #include "features/download/DownloadController.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
@@ -121,7 +122,7 @@ void PaperController::startUp(bool isCurrent, bool layOut, int libraryIndex, boo
         if (m_imageReadPending)
             return;
         m_imageReadPending = true;
-        ReaderStore::instance()->image(bookToken, m_page).then(this, [=, this](const std::optional<QByteArray> &bytes) {
+        core::whenAlive(ReaderStore::instance()->image(bookToken, m_page), this, [=, this](const std::optional<QByteArray> &bytes) {
             m_imageReadPending = false;
             if (!m_reader)
                 return;

@@ -1,5 +1,6 @@
 #include "features/reader/ReaderLayout.h"
 
+#include "core/WhenAlive.h"
 #include "core/layout/PageLayouter.h"
 #include "core/layout/WordHitTest.h"
 #include "features/reader/PaperController.h"
@@ -57,8 +58,8 @@ void ReaderLayout::runHeavyShit(int page, records::EbookPageModelPtr pageModel,
     }
     const QSizeF size(m_reader->view()->pageDisplayWidth(), m_reader->view()->pageDisplayHeight());
     m_layoutSizes.insert(page, size);
-    QtConcurrent::run([elements, size] { return core::PageLayouter::runOcrDataComputations(elements, size); })
-        .then(this, [this, page, pageModel, done](core::PageLayout layout) {
+    core::whenAlive(QtConcurrent::run([elements, size] { return core::PageLayouter::runOcrDataComputations(elements, size); })
+        , this, [this, page, pageModel, done](core::PageLayout layout) {
             finish(page, pageModel, std::move(layout), done);
         });
 }

@@ -1,5 +1,6 @@
 #include "features/reader/ReaderOpening.h"
 
+#include "core/WhenAlive.h"
 #include "features/reader/AccountsRepo.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAccount.h"
@@ -12,6 +13,7 @@
 #include "features/reader/ReaderView.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/Timers.h"
+#include "storage/StoredPages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -164,14 +166,14 @@ void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::func
 {
     m_openArgs = {{QStringLiteral("index"), index}, {QStringLiteral("book"), entry.toVariantMap()}};
     const QString token = m_bookToken;
-    getEbookFromCache(token).then(this, [=, this](records::EbookModelPtr stored) {
+    core::whenAlive(getEbookFromCache(token), this, [=, this](records::EbookModelPtr stored) {
         if (m_closed)
             return;
         if (stored) {
             proceedWithEbook(index, stored, finish);
             return;
         }
-        getEbookFromApi(token).then(this, [=, this](const net::Result<records::EbookModelPtr> &result) {
+        core::whenAlive(getEbookFromApi(token), this, [=, this](const net::Result<records::EbookModelPtr> &result) {
             if (m_closed)
                 return;
             if (!result.isOk()) {
@@ -181,7 +183,7 @@ void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::func
             }
             const records::EbookModelPtr ebook = result.value();
             // Stored before anything writes into it, so the worker never reads a changing document.
-            setEbookInCache(token, ebook).then(this, [=, this](bool) {
+            core::whenAlive(setEbookInCache(token, ebook), this, [=, this](bool) {
                 if (!m_closed)
                     proceedWithEbook(index, ebook, finish);
             });
@@ -224,7 +226,7 @@ void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::funct
     m_reader->account()->setPreviewFlag(false);
     emit openedChanged();
 
-    getLastPageFromCache().then(this, [=, this](std::optional<int> stored) {
+    core::whenAlive(getLastPageFromCache(), this, [=, this](std::optional<int> stored) {
         if (m_closed)
             return;
         const int page = std::clamp(stored.value_or(0), 0, std::max(0, m_pagesCount - 1));
@@ -363,8 +365,7 @@ void ReaderOpening::loadPage(int page, int libraryIndex, bool layOut,
         EbooksCommand command;
         command.bookToken = m_bookToken;
         command.pageIndex = page;
-        m_reader->ebookUsecase().getEbookPages(command).then(
-            this, [=, this](const net::Result<records::EbookPageModelPtr> &result) {
+        core::whenAlive(m_reader->ebookUsecase().getEbookPages(command), this, [=, this](const net::Result<records::EbookPageModelPtr> &result) {
                 if (m_closed)
                     return;
                 if (!result.isOk() || !result.value() || result.value()->elements_v2.isEmpty()) {
@@ -442,42 +443,19 @@ void ReaderOpening::setPageDataInCacheOnlyIf(const QString &bookToken, int page,
 
 void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
 {
-    if (m_pendingStoredToken != bookToken)
-        m_pendingStored.clear();
-    m_pendingStoredToken = bookToken;
-    if (!m_pendingStored.contains(page))
-        m_pendingStored.append(page);
-    if (m_recording)
-        return;
-    m_recording = true;
-    getBookDownloadInfoFromCache(bookToken).then(this, [this, bookToken](std::optional<StoredDownloadInfo> info) {
-        StoredDownloadInfo record = info.value_or(StoredDownloadInfo{{}, m_pagesCount, 0});
-        if (record.pagesCount <= 0)
-            record.pagesCount = m_pagesCount;
-        bool changed = false;
-        for (int page : std::as_const(m_pendingStored)) {
-            if (!record.dones.contains(page)) {
-                record.dones.append(page);
-                changed = true;
-            }
-        }
-        m_pendingStored.clear();
-        record.downloadProgress = std::min(1.0, double(record.dones.size()) / double(record.pagesCount));
-        if (m_storedFraction != record.downloadProgress) {
-            m_storedFraction = record.downloadProgress;
-            emit storedFractionChanged();
-        }
-        auto next = [this, bookToken] {
-            m_recording = false;
-            if (!m_pendingStored.isEmpty() && !m_closed)
-                recordStoredPage(bookToken, m_pendingStored.takeLast());
-        };
-        if (!changed) {
-            next();
-            return;
-        }
-        setBookDownloadInfoInCache(bookToken, record).then(this, [next](bool) { next(); });
-    });
+    // One step on the store's worker: the page is named only when its image is there, and the
+    // whole-book download's updates of the same record can never be overwritten by this one.
+    storage::StoredPages pages(ReaderStore::instance()->records());
+    core::whenAlive(pages.markStored(bookToken, {page}, m_pagesCount), this,
+                    [this](const std::optional<records::BookDownloadInfo> &record) {
+                        if (!record)
+                            return;
+                        const double fraction = record->progressOrZero();
+                        if (m_storedFraction != fraction) {
+                            m_storedFraction = fraction;
+                            emit storedFractionChanged();
+                        }
+                    });
 }
 
 void ReaderOpening::makePreviewReady(const QJsonObject &book)
@@ -500,7 +478,7 @@ void ReaderOpening::makePreviewReady(const QJsonObject &book)
         emit openedChanged();
     }
     const QString token = ReaderAccount::bookToken(entry);
-    getPreview(token).then(this, [=, this](records::EbookModelPtr ebook) mutable {
+    core::whenAlive(getPreview(token), this, [=, this](records::EbookModelPtr ebook) mutable {
         if (m_closed)
             return;
         if (!ebook) {

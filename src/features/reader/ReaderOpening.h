@@ -139,10 +139,6 @@ private:
     qint64 m_openedAtMs = 0;
     bool m_closed = false;
     bool m_previewScrollAttached = false;
-    // Stored-page bookkeeping runs one write at a time so two pages never overwrite each other.
-    bool m_recording = false;
-    QList<int> m_pendingStored;
-    QString m_pendingStoredToken;
 };
 
 } // namespace pagora::reader

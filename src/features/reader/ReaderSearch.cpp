@@ -1,5 +1,6 @@
 #include "features/reader/ReaderSearch.h"
 
+#include "core/WhenAlive.h"
 #include "core/layout/WordHitTest.h"
 #include "core/search/SearchGrouping.h"
 #include "features/reader/AccountsRepo.h"
@@ -98,7 +99,7 @@ void ReaderSearch::elasticSearch()
     }
     const int generation = ++m_searchGeneration;
     ++m_requestsSent;
-    AccountsRepo::elasticSearch(m_reader->bookToken(), text).then(this, [this, generation](std::optional<QJsonObject> body) {
+    core::whenAlive(AccountsRepo::elasticSearch(m_reader->bookToken(), text), this, [this, generation](std::optional<QJsonObject> body) {
         // An answer to an older text never replaces the results of a newer one.
         if (generation != m_searchGeneration)
             return;
