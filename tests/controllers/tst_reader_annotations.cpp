@@ -334,7 +334,7 @@ private slots:
         QVERIFY(reader);
         QVERIFY(settled(reader));
         QCOMPARE(reader->annotations()->allAnnotations().size(), onService(bookToken).size());
-        const QString temporary = highlightWords(reader, 22, 23);
+        const QString temporary = highlightWords(reader, 3, 4);
         QVERIFY(!temporary.isEmpty());
         QVERIFY(settled(reader));
         f.closeBook();
@@ -370,7 +370,8 @@ private slots:
         odd.respondWith(200, body);
         const QString base = net::ServiceContext::instance().baseAddress();
         net::ServiceContext::instance().setBaseAddress(odd.baseUrl());
-        const QString temporary = highlightWords(reader, 26, 27);
+        const QString temporary = highlightWords(reader, 4, 5);
+        QVERIFY(!temporary.isEmpty());
         const bool answered = settled(reader);
         net::ServiceContext::instance().setBaseAddress(base);
         QVERIFY(answered);
@@ -394,7 +395,7 @@ private slots:
         ReaderController *reader = openLaidOut(book);
         QVERIFY(reader);
         QVERIFY(settled(reader));
-        highlightWords(reader, 28, 29);
+        highlightWords(reader, 6, 6);
         QVERIFY(settled(reader));
         const int count = reader->annotations()->allAnnotations().size();
         f.closeBook();
@@ -423,7 +424,7 @@ private slots:
         ReaderController *reader = openLaidOut(book);
         QVERIFY(reader);
         QVERIFY(settled(reader));
-        highlightWords(reader, 24, 25);
+        highlightWords(reader, 5, 6);
         QVERIFY(settled(reader));
         const QVariantMap saved = reader->annotations()->allAnnotations().constLast().toMap();
         const QString token = saved.value(QStringLiteral("token")).toString();

@@ -229,11 +229,13 @@ void AnnotationSync::flushAll()
     if (!store)
         return;
     const QString prefix = PendingAnnotations::key(QString());
+    begin();
     core::whenAlive(store->keys(ReaderStore::ebooksCollection()), this, [this, prefix](const QStringList &keys) {
         for (const QString &key : keys) {
             if (key.startsWith(prefix) && !key.contains(QLatin1String(".broken")))
                 flush(key.mid(prefix.size()));
         }
+        end();
     });
 }
 
