@@ -233,7 +233,7 @@ private slots:
     {
         QVERIFY2(f.start(), "pagora-store with a signed-in demo user");
         QVERIFY(m_dir.isValid());
-        m_book = f.bookToken(f.library.last());
+        m_book = f.bookToken(f.library.first()); // bought for good: the service accepts its annotations
     }
 
     void killedAtRandomMomentsLosesAndDoublesNothing()
