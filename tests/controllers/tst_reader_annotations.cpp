@@ -495,6 +495,48 @@ private slots:
         QVERIFY(!hasToken(reader->getPaperController(0)->pageAnnotations(), temporary));
     }
 
+    // After a save: a plain selection's new highlight opens in the annotation box (under its new
+    // token, so its colour, note or removal is one tap away); a highlight made with a chosen colour
+    // leaves the box closed and the page in selection mode.
+    void savedHighlightReopensInTheBox_data()
+    {
+        QTest::addColumn<bool>("plainSelection");
+        QTest::newRow("plain selection") << true;
+        QTest::newRow("chosen colour") << false;
+    }
+
+    void savedHighlightReopensInTheBox()
+    {
+        QFETCH(bool, plainSelection);
+        ReaderController *reader = openLaidOut(f.library.first());
+        QVERIFY(reader);
+        QVERIFY(settled(reader));
+        reader::ReaderSelection *selection = reader->selection();
+        const QVariantList words = reader->layout()->wordsByPage(0);
+        QVERIFY(words.size() > 4);
+        selection->setDisableGestures(false);
+        selection->setSelectionColor(plainSelection ? reader::ReaderSelection::selectionHighlightColor : 0xffffeb3bu);
+        reader->annotations()->highlight(words.at(1).toMap(), words.at(3).toMap());
+        if (plainSelection) // the box holds the selection until it is saved
+            reader->annotations()->addAnnotation();
+        const QString token = reader->annotations()->allAnnotations().constLast().toMap().value(QStringLiteral("token")).toString();
+        QVERIFY(!token.isEmpty());
+
+        QVERIFY(selection->disableGestures());
+        QCOMPARE(selection->annotationBoxVisible(), plainSelection);
+        QCOMPARE(reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString(),
+                 plainSelection ? token : QString());
+        if (plainSelection) {
+            QVERIFY(!selection->canPan());
+            QCOMPARE(selection->selectionType(), QStringLiteral("highlight"));
+            // The service's answer renames it in the open box too.
+            QVERIFY(settled(reader));
+            const QString confirmed = reader->annotations()->allAnnotations().constLast().toMap().value(QStringLiteral("token")).toString();
+            QVERIFY(confirmed != token);
+            QCOMPARE(reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString(), confirmed);
+        }
+    }
+
     void confirmedBookmarkRemovedDoesNotComeBack()
     {
         const QJsonObject book = f.library.first();

@@ -253,6 +253,36 @@ private slots:
         }));
     }
 
+    // After a note is saved the text toolbar closes; a plain selection's note opens again in the
+    // note box under its new token, otherwise the page stays in selection mode.
+    void savedNoteClosesTheToolbar_data()
+    {
+        QTest::addColumn<bool>("plainSelection");
+        QTest::newRow("plain selection") << true;
+        QTest::newRow("chosen colour") << false;
+    }
+
+    void savedNoteClosesTheToolbar()
+    {
+        QFETCH(bool, plainSelection);
+        ReaderController *reader = openLaidOut(f.library.first());
+        QVERIFY(reader);
+        reader::ReaderSelection *selection = reader->selection();
+        reader::ReaderAnnotations *notes = reader->annotations();
+        selection->setSelectionColor(plainSelection ? reader::ReaderSelection::selectionHighlightColor : 0xffffeb3bu);
+        selection->setDisableGestures(false);
+        selection->showTextToolbarValue();
+        notes->updateAnnotationJustText(QStringLiteral("pinned"));
+        notes->setAnnotationBoxDataText(newFreeNote(0.1, 0.3, QStringLiteral("pinned")));
+        notes->AnnotationTexts();
+        const QString token = notes->allAnnotations().constLast().toMap().value(kToken).toString();
+
+        QCOMPARE(selection->textToolbarOpen(), plainSelection);
+        QCOMPARE(notes->annotationBoxDataText().value(kToken).toString(), plainSelection ? token : QString());
+        QCOMPARE(selection->disableGestures(), !plainSelection);
+        QVERIFY(settled(reader));
+    }
+
     void freeNoteIsAddedChangedAndRemoved()
     {
         const QJsonObject book = f.library.first();

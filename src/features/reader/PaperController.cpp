@@ -318,6 +318,15 @@ QVariantMap mergedVisual(QVariantMap current, const QVariantMap &data)
 }
 } // namespace
 
+std::optional<QVariantMap> PaperController::drawingOf(const QString &token, bool note) const
+{
+    const QVariantList &list = note ? m_pageNoteAnnotations : m_pageAnnotations;
+    const int at = indexOfToken(list, token);
+    if (at < 0)
+        return std::nullopt;
+    return list.at(at).toMap();
+}
+
 void PaperController::addToAnnotationVisual(const QVariantMap &data)
 {
     if (indexOfToken(m_pageAnnotations, data.value(QStringLiteral("token")).toString()) >= 0)

@@ -73,6 +73,8 @@ public:
     void updateAnnotationVisual(const QString &token, const std::optional<QVariantMap> &data);
     void addToAnnotationTextVisual(const QVariantMap &data);
     void updateAnnotationTextVisual(const QString &token, const std::optional<QVariantMap> &data);
+    // The drawing data of the page's annotation (or, with note, of its note) with that token.
+    std::optional<QVariantMap> drawingOf(const QString &token, bool note) const;
     void addWordModel(const QVariantMap &word);
     void removeWordModel(const QVariantMap &word);
     void clearSelectedWords();

@@ -8,6 +8,7 @@
 #include "features/reader/AnnotationSync.h"
 #include "features/reader/PendingAnnotations.h"
 #include "features/reader/PaperController.h"
+#include "features/reader/ReaderAnnotationBox.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderLog.h"
@@ -431,10 +432,12 @@ void ReaderAnnotations::addAnnotation()
         m_pagedAnnotations[page].append(data);
         m_reader->selection()->clearSelection();
     }
+    QString token = temporary;
     if (m_reader->isPreview()) {
         // A preview's marks never reach the service.
         QVariantMap kept = data;
-        kept.insert(kToken, newTemporaryToken());
+        token = newTemporaryToken();
+        kept.insert(kToken, token);
         replaceInAll(temporary, kept, false);
         replaceInPage(page, temporary, kept, false);
         if (PaperController *paper = m_reader->getPaperController(page))
@@ -443,10 +446,35 @@ void ReaderAnnotations::addAnnotation()
     if (!bookmark) {
         m_reader->layout()->refreshPage(page);
         setAnnotationBoxData({});
+        if (!m_reader->selection()->isDragging())
+            m_reader->selection()->resetPoints();
         setUpdating(false);
     }
     setDataIsNew(false);
     saveWith(PendingAnnotations::addOp(modelOf(data)));
+    if (!bookmark)
+        showSaved(page, token, false);
+}
+
+void ReaderAnnotations::showSaved(int page, const QString &token, bool note)
+{
+    ReaderSelection *selection = m_reader->selection();
+    PaperController *paper = m_reader->getPaperController(page);
+    const std::optional<QVariantMap> drawn = paper ? paper->drawingOf(token, note) : std::nullopt;
+    const bool plainSelection = selection->selectionColor() == ReaderSelection::selectionHighlightColor;
+    if (!plainSelection || !drawn || selection->isDragging()) {
+        selection->setDisableGestures(true);
+        return;
+    }
+    if (note) {
+        selection->box()->selectClickedAnnotationText(*drawn);
+        return;
+    }
+    setAnnotationBoxData({});
+    selection->setSelectionType(drawn->value(kType).toString());
+    selection->box()->selectClickedAnnotation(*drawn);
+    selection->setDisableGestures(true);
+    selection->setCanPan(false);
 }
 
 void ReaderAnnotations::onConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed)
@@ -658,12 +686,17 @@ void ReaderAnnotations::addAnnotationTexts()
     m_pagedAnnotations[page].append(note);
     createAnnotationsDataForPage(page);
 
+    if (!m_reader->selection()->isDragging())
+        m_reader->selection()->resetPoints();
     setUpdating(false);
     if (m_reader->isPreview()) {
         setBookAnnotationsMap();
+        showSaved(page, temporary, true);
         return;
     }
+    m_reader->selection()->closeTextToolbar();
     saveWith(PendingAnnotations::addOp(modelOf(note)));
+    showSaved(page, temporary, true);
 }
 
 void ReaderAnnotations::updateAnnotationTexts()

@@ -103,6 +103,9 @@ private:
     records::AnnotaionModel modelOf(const QVariantMap &annotation) const;
     // Writes the local copy (once it may be written) together with op in the pending list.
     QFuture<bool> saveWith(std::optional<QVariantMap> op);
+    // After a highlight, underline or note is saved: a plain selection's new mark opens in its box,
+    // otherwise the page stays in selection mode.
+    void showSaved(int page, const QString &token, bool note);
     QString newTemporaryToken() const;
     QList<core::AnnotationLine> linesOf(int page) const;
     std::optional<QVariantMap> findInAll(const QString &token) const;
