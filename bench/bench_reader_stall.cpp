@@ -3,6 +3,7 @@
 // A 1 ms heartbeat on the GUI thread measures the longest gap between two beats; the target is at
 // most 16 ms (one frame). For comparison, the same document parsed and decoded in one go — what
 // the GUI thread used to do on the first opening.
+#include "features/download/DownloadController.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderOpening.h"
@@ -10,6 +11,7 @@
 #include "net/Api.h"
 #include "net/ServiceContext.h"
 #include "records/EbookModel.h"
+#include "shell/PageImageFetcher.h"
 #include "shell/ServiceRegistry.h"
 #include "support/MiniHttpServer.h"
 
@@ -140,6 +142,8 @@ void BM_FirstOpeningGuiStall(benchmark::State &state)
         beat.start();
         auto *reader = new reader::ReaderController();
         reader->setRouteArguments({{QStringLiteral("book"), entry.toVariantMap()}});
+        // As at start-up: the page images are fetched through the application's one fetcher.
+        shell::ServiceRegistry::instance()->put<shell::PageImageFetcher>(new download::DownloadController);
         shell::ServiceRegistry::instance()->put(reader);
         reader->runInit();
         reader->runReady();

@@ -18,12 +18,7 @@ import re
 import sys
 
 # Pairs (feature, included feature) tolerated for now, each with the reason it still exists.
-ALLOWED = {
-    # The reader and the download controller still call each other directly; the download
-    # rewrite moves what they share into the shell. Delete both lines when it lands.
-    ("download", "reader"),
-    ("reader", "download"),
-}
+ALLOWED: set[tuple[str, str]] = set()
 
 CPP_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]features/([^/">]+)/([^">]+)[">]', re.M)

@@ -5,6 +5,7 @@
 
 #include "virtual_wait.h"
 
+#include "features/download/DownloadController.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderOpening.h"
@@ -92,6 +93,8 @@ public:
         shell::Timers::setInstance(timers.get());
         reader::ReaderAccount::instance()->reset();
         reader::ReaderAccount::instance()->setLibrary(library);
+        // As at start-up: the one page fetcher of the run.
+        shell::ServiceRegistry::instance()->putPermanent<shell::PageImageFetcher>(new download::DownloadController);
     }
 
     void endTest()

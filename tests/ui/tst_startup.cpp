@@ -1,5 +1,6 @@
 #include "app/composition/Startup.h"
 #include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
 #include "shell/Tools.h"
@@ -14,6 +15,18 @@
 #include <QTest>
 
 using namespace pagora;
+
+// Looks through the visual tree: screens a stack shows are not object children of it.
+static QQuickItem *findItem(QQuickItem *at, const char *name)
+{
+    if (at->objectName() == QLatin1String(name))
+        return at;
+    for (QQuickItem *child : at->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 class StartupTest : public QObject
 {
@@ -96,6 +109,29 @@ private slots:
         nav->pushReplacementNamed("/Home");
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         nav->pop();
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+    }
+
+    // The home screen as the client shows it: its three tabs, each tab page the screen of its
+    // route; the offline entry starts on the library.
+    void homeShowsItsTabs()
+    {
+        auto *nav = shell::Navigator::instance();
+        QQuickItem *stack = startup->window()->findChild<QQuickItem *>("rootStack");
+        QVERIFY(stack);
+        nav->pushNamedAndRemoveUntil("/Home", {}, {{shell::RouteArgs::offline, true}});
+        QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(stack->property("currentItem").value<QQuickItem *>());
+        auto *home = stack->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(home->objectName(), QString("tabBarScreen"));
+        for (const char *tab : {"homeTab0", "homeTab1", "homeTab2"})
+            QTRY_VERIFY2(findItem(home, tab), tab);
+        QTRY_VERIFY(findItem(home, "libraryTabScreen"));
+        QTRY_VERIFY(findItem(home, "profileTabScreen"));
+        QVERIFY(findItem(home, "libraryTabScreen")->isVisible());
+        QVERIFY(!findItem(home, "profileTabScreen")->isVisible());
+        QCOMPARE(findItem(home, "homeTitle")->property("text").toString(), QString("کتابخانه"));
+        nav->pushNamedAndRemoveUntil("/", {});
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
     }
 

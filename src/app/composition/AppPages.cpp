@@ -13,16 +13,25 @@
 #include "features/checkout/CheckoutBindings.h"
 #include "features/checkout/PaymentStatusController.h"
 #include "features/checkout/ShoppingCartPayController.h"
+#include "features/download/DownloadController.h"
+#include "features/home/TabBarBinding.h"
+#include "features/home/TabBarController.h"
+#include "features/library/LibraryBinding.h"
+#include "features/library/LibraryController.h"
 #include "features/orders/OrderTrackingBinding.h"
 #include "features/orders/OrderTrackingController.h"
 #include "features/profile/ProfileBindings.h"
 #include "features/profile/ProfileTabController.h"
 #include "features/reader/ReaderBindings.h"
 #include "features/reader/ReaderController.h"
+#include "features/search/SearchBinding.h"
+#include "features/search/SearchController.h"
 #include "features/splash/IntroController.h"
 #include "features/splash/SplashBindings.h"
 #include "features/splash/SplashController.h"
 #include "shell/ControllerOf.h"
+#include "shell/PageImageFetcher.h"
+#include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
 
 namespace pagora::app {
@@ -58,7 +67,8 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/OTP"), featureScreen(QStringLiteral("OTPScreen")), &auth::AuthBindings::otp,
          shell::controllerOf<auth::OTPController>()},
         {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
-        {QStringLiteral("/Library"), placeholder(), {}},             // LibraryTabScreen ("Library")
+        {QStringLiteral("/Library"), featureScreen(QStringLiteral("LibraryTabScreen")), &library::LibraryBinding::dependencies,
+         shell::controllerOf<library::LibraryController>()},
         {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
         {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies,
          shell::controllerOf<reader::ReaderController>()},
@@ -68,7 +78,10 @@ QList<shell::RouteDefinition> AppPages::pages()
          shell::controllerOf<profile::ProfileTabController>()},
         {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {},
          shell::controllerOf<shell::SettingController>()},
-        {QStringLiteral("/Home"), placeholder(), {}},                // TabBarScreen, TabBarBinding
+        {QStringLiteral("/Home"), featureScreen(QStringLiteral("TabBarScreen")), &home::TabBarBinding::dependencies,
+         shell::controllerOf<home::TabBarController>()},
+        {QStringLiteral("/StoreSearch"), featureScreen(QStringLiteral("StoreSearchBar")), &search::SearchBinding::dependencies,
+         shell::controllerOf<search::SearchController>()},
         {QStringLiteral("/ShoppingCartScreen"), featureScreen(QStringLiteral("ShoppingCartScreen")), &basket::ShoppingCartBinding::dependencies,
          shell::controllerOf<basket::ShoppingCartController>()},
         // The checkout sheet, shown inside the basket screen (never pushed); its controller stays for the run.
@@ -87,7 +100,8 @@ QList<shell::RouteDefinition> AppPages::pages()
 
 void AppPages::permanentBindings()
 {
-    // ServiceRegistry::instance()->put(new DownloadController);
+    // The single-page image fetch the reader asks for through the shell.
+    shell::ServiceRegistry::instance()->putPermanent<shell::PageImageFetcher>(new download::DownloadController);
 }
 
 QUrl AppPages::paymentStatusScreen()

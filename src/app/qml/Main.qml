@@ -56,9 +56,11 @@ ApplicationWindow {
         focus: true
     }
 
-    // Back with the keyboard, as a browser would.
+    // Back with the keyboard, as a browser would. The home screen answers it itself (its tabs,
+    // then the exit rule).
     Shortcut {
         sequences: [StandardKey.Back]
+        enabled: Routing.root.currentRoute !== "/Home"
         onActivated: Routing.pop()
     }
 

@@ -1,25 +1,18 @@
 #include "features/download/DownloadController.h"
 
 #include "core/WhenAlive.h"
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderController.h"
-#include "features/reader/ReaderLog.h"
 #include "net/CancelToken.h"
 #include "net/Console.h"
 #include "net/HttpTransport.h"
 #include "shell/Timers.h"
 
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
 
 namespace pagora::download {
 
-using reader::PaperController;
-using reader::ReaderController;
-
-DownloadController::DownloadController(QObject *parent) : shell::Controller(parent) {}
+DownloadController::DownloadController(QObject *parent) : shell::PageImageFetcher(parent) {}
 
 void DownloadController::onInit()
 {
@@ -49,26 +42,25 @@ bool DownloadController::isUsableImage(int status, const QByteArray &body)
     return jpeg || webp || png;
 }
 
-void DownloadController::startDownload(int page, const QString &url, ReaderController *reader)
+void DownloadController::startDownload(int page, const QString &url, const shell::PageImageSink &sink)
 {
-    if (!reader)
+    if (!sink.guard)
         return;
     const QString token = bookTokenFromUrl(url);
-    PaperController *paper = reader->getPaperController(page);
     net::consoleLine(QStringLiteral("d1: ") + QString::number(page) + QLatin1Char(' ') + token + QLatin1Char(' ')
-                     + QString::number(reader->pagesCount()));
-    if (!paper)
-        return;
-    if (page < 0 || page >= reader->pagesCount() || token.isEmpty()) {
-        paper->setFailPage(page);
-        paper->setDataStatus(QStringLiteral("failed"));
+                     + QString::number(sink.pagesCount));
+    if (page < 0 || page >= sink.pagesCount || token.isEmpty()) {
+        if (sink.onRejected)
+            sink.onRejected();
         return;
     }
-    if (!paper->imageBytes().isEmpty() || paper->imageStatus() == QLatin1String("done")) {
-        paper->setProcess(reader, false);
+    if (sink.hasImage && sink.hasImage()) {
+        if (sink.onAlreadyLoaded)
+            sink.onAlreadyLoaded();
         return;
     }
-    paper->setDownloadedStatusOnly(QStringLiteral("downloading"), page);
+    if (sink.onStarted)
+        sink.onStarted();
     net::consoleLine(QStringLiteral("dl start for book : ") + token + QStringLiteral(" -  page : ") + QString::number(page));
 
     net::OutgoingRequest request;
@@ -83,24 +75,24 @@ void DownloadController::startDownload(int page, const QString &url, ReaderContr
         cancel.cancel();
     });
 
-    QPointer<PaperController> paperGuard(paper);
-    QPointer<ReaderController> readerGuard(reader);
+    // This controller lives for the whole run; whenAlive keeps the future finishing all the same.
     core::whenAlive(net::HttpTransport::instance()->send(request), this, [=, this](const net::RawReply &reply) {
         shell::Timers::instance()->cancel(timer);
-        if (!paperGuard || !readerGuard)
+        if (!sink.guard)
             return;
         if (*timedOut) {
-            paperGuard->setFailPage(page);
+            if (sink.onFailed)
+                sink.onFailed();
         } else if (reply.isTransportError()) {
             net::consoleLine(QStringLiteral("download err web ") + reply.errorText);
-            paperGuard->setFail(readerGuard, false);
+            if (sink.onTransportError)
+                sink.onTransportError(reply.errorText);
             return;
         } else if (reply.hasResponse && isUsableImage(reply.status, reply.body)) {
-            paperGuard->setImageBytes(reply.body);
-            paperGuard->setImageInCache(reply.body, token);
-            paperGuard->setProcess(readerGuard, false);
-        } else {
-            paperGuard->setFailPage(page);
+            if (sink.onImage)
+                sink.onImage(reply.body, token);
+        } else if (sink.onFailed) {
+            sink.onFailed();
         }
         net::consoleLine(QStringLiteral("download ended for book : ") + token + QStringLiteral(" -  page : ")
                          + QString::number(page));

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "shell/Controller.h"
+#include "shell/PageImageFetcher.h"
 
 #include <QString>
 
-namespace pagora::reader {
-class ReaderController;
-}
-
 namespace pagora::download {
 
-// Fetches single page images while reading; the page's PaperController stores them.
-class DownloadController : public pagora::shell::Controller
+// Fetches single page images while reading and hands them to the page that asked (the reader
+// stores them). Registered once at start-up as the application's PageImageFetcher.
+class DownloadController : public pagora::shell::PageImageFetcher
 {
     Q_OBJECT
 
@@ -23,7 +20,7 @@ public:
 
     void onInit() override;
 
-    void startDownload(int page, const QString &url, reader::ReaderController *reader);
+    void startDownload(int page, const QString &url, const shell::PageImageSink &sink) override;
 
     // The book token inside an image address: the part after "books/" up to the next "/".
     static QString bookTokenFromUrl(const QString &url);

@@ -1,13 +1,13 @@
 #include "features/reader/PaperController.h"
 
 #include "core/WhenAlive.h"
-#include "features/download/DownloadController.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderLog.h"
 #include "features/reader/ReaderOpening.h"
 #include "features/reader/ReaderStore.h"
 #include "net/ServiceContext.h"
+#include "shell/PageImageFetcher.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/Timers.h"
 
@@ -205,13 +205,46 @@ void PaperController::startImageDownload(ReaderController *reader)
     }
     if (m_imageStatus == kDownloading)
         return;
-    setImageStatus(kDownloading);
-    auto *download = shell::ServiceRegistry::instance()->find<download::DownloadController>();
-    if (!download) {
-        download = shell::ServiceRegistry::instance()->put(new download::DownloadController());
+    auto *fetcher = shell::ServiceRegistry::instance()->find<shell::PageImageFetcher>();
+    if (!fetcher) {
+        qCWarning(lcReader) << "no page image fetcher registered";
+        setFailPage(m_page);
+        return;
     }
+    setImageStatus(kDownloading);
     // The location is a path under the service base address (a full address is taken as it is).
-    download->startDownload(m_page, net::ServiceContext::instance().addressOf(m_imagePath), reader);
+    fetcher->startDownload(m_page, net::ServiceContext::instance().addressOf(m_imagePath), imageSink(reader));
+}
+
+shell::PageImageSink PaperController::imageSink(ReaderController *reader)
+{
+    QPointer<ReaderController> readerGuard(reader);
+    shell::PageImageSink sink;
+    sink.guard = this;
+    sink.pagesCount = reader->pagesCount();
+    sink.hasImage = [this] { return !imageBytes().isEmpty() || imageStatus() == kDone; };
+    sink.onAlreadyLoaded = [this, readerGuard] {
+        if (readerGuard)
+            setProcess(readerGuard, false);
+    };
+    sink.onStarted = [this] { setDownloadedStatusOnly(kDownloading, m_page); };
+    sink.onRejected = [this] {
+        setFailPage(m_page);
+        setDataStatus(kFailed);
+    };
+    sink.onImage = [this, readerGuard](const QByteArray &bytes, const QString &bookToken) {
+        if (!readerGuard)
+            return;
+        setImageBytes(bytes);
+        setImageInCache(bytes, bookToken);
+        setProcess(readerGuard, false);
+    };
+    sink.onFailed = [this] { setFailPage(m_page); };
+    sink.onTransportError = [this, readerGuard](const QString &) {
+        if (readerGuard)
+            setFail(readerGuard, false);
+    };
+    return sink;
 }
 
 void PaperController::setProcess(ReaderController *reader, bool layOut)

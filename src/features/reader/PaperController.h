@@ -2,6 +2,7 @@
 
 #include "records/EbookModel.h"
 #include "shell/Controller.h"
+#include "shell/PageImageFetcher.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -94,6 +95,8 @@ signals:
     void selectedWordsChanged();
 
 private:
+    // How the single-page fetch reports back to this page.
+    shell::PageImageSink imageSink(ReaderController *reader);
     void setImageStatus(const QString &status);
     void setProcessValue(int process);
     void setImagePathSafeReady(const QString &value);

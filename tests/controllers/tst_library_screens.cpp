@@ -1,0 +1,185 @@
+// The home screen and the library tab drawn offscreen against pagora-store, in both themes at 650
+// and 651 wide: the parts a user needs are there, taps reach the controllers, and a picture of each
+// is kept (in $PAGORA_SHOT_DIR when set) for a look by eye.
+
+#include "screen_host.h"
+#include "tst_library_support.h"
+
+#include "features/home/TabBarController.h"
+#include "shell/RouteArgs.h"
+#include "ui/cpp/Fonts.h"
+
+#include <QQmlApplicationEngine>
+#include <QSignalSpy>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
+
+using namespace pagora;
+using library::LibraryController;
+
+using test::ScreenHost;
+
+class TestLibraryScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::LibraryFixture f;
+    QString shotDir;
+
+    void shoot(const ScreenHost &host, const QString &name, bool dark, int width)
+    {
+        if (shotDir.isEmpty())
+            return;
+        // Let the cells' entrance animations finish before the picture.
+        QTest::qWait(700);
+        const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                 .arg(shotDir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                 .arg(width);
+        QVERIFY(host.window->grabWindow().save(file));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ui::installFonts());
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        shotDir = qEnvironmentVariable("PAGORA_SHOT_DIR");
+        QVERIFY(f.start());
+    }
+
+    void init() { f.beginTest(); }
+    void cleanup() { f.endTest(); }
+
+    void library_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true}) {
+            for (const int width : {650, 651})
+                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width))) << dark << width;
+        }
+    }
+
+    void library()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        f.signIn();
+        LibraryController *library = f.openLibrary();
+        QVERIFY(f.loaded());
+        // One book stored, one partly stored and paused, one being fetched.
+        library->storer()->setBatchSize(4);
+        library->initDownload(library->books()->books().at(0));
+        QVERIFY(f.storedUntilIdle(library->books()->books().at(0).bookToken()));
+        QSignalSpy batches(library->storer(), &library::BookStorer::progressed);
+        library->initDownload(library->books()->books().at(1));
+        QVERIFY(f.settle([&] { return batches.size() >= 2; }));
+        library->pauseDownload(library->books()->books().at(1));
+        QVERIFY(f.storedUntilIdle(library->books()->books().at(1).bookToken()));
+        QVERIFY(f.store->slowBody(QStringLiteral("/api/zip/download"), 200, 1024));
+        library->initDownload(library->books()->books().at(2));
+        const QString fetching = library->books()->books().at(2).bookToken();
+        QVERIFY(f.dl(fetching).apiIsDownloading);
+
+        ScreenHost host(QStringLiteral("LibraryTabScreen"), dark, library, nullptr, width);
+        QVERIFY(host.window);
+        QVERIFY(host.exposed);
+        for (const char *part : {"libraryGrid", "gridOrListSwitch", "readButton0", "downloadButton0", "deleteButton0",
+                                 "deleteButton1", "downloadButton2"})
+            QVERIFY2(host.find(QLatin1String(part)), part);
+        QVERIFY(host.item(QStringLiteral("deleteButton0"))->isVisible());
+        QVERIFY(host.item(QStringLiteral("libraryGrid"))->isVisible());
+        // 650 wide: 3 columns; 651: 4.
+        QCOMPARE(host.item(QStringLiteral("libraryGridItem0"))->width(),
+                 (width - 20.0) / (width > 650 ? 4 : 3));
+        shoot(host, QStringLiteral("library-grid"), dark, width);
+
+        host.click(QStringLiteral("listModeButton"));
+        QVERIFY(!library->isGrid());
+        QTRY_VERIFY(host.item(QStringLiteral("libraryList")) && host.item(QStringLiteral("libraryList"))->isVisible());
+        QVERIFY(host.find(QStringLiteral("libraryListRow1")));
+        QVERIFY(host.find(QStringLiteral("expireDate")));
+        shoot(host, QStringLiteral("library-list"), dark, width);
+        host.click(QStringLiteral("gridModeButton"));
+        QVERIFY(library->isGrid());
+
+        // The delete button asks first.
+        host.click(QStringLiteral("deleteButton0"));
+        QTRY_VERIFY(host.find(QStringLiteral("deleteBookDialog"))->property("opened").toBool());
+        shoot(host, QStringLiteral("library-delete"), dark, width);
+        host.click(QStringLiteral("deleteBookCancel"));
+        QTRY_VERIFY(!host.find(QStringLiteral("deleteBookDialog"))->property("visible").toBool());
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        library->pauseDownload(library->books()->books().at(2));
+        f.store->clearFaults();
+    }
+
+    void signedOut()
+    {
+        for (const bool dark : {false, true}) {
+            LibraryController *library = f.openLibrary();
+            ScreenHost host(QStringLiteral("LibraryTabScreen"), dark, library, nullptr, dark ? 651 : 650);
+            QVERIFY(host.exposed);
+            QVERIFY(host.item(QStringLiteral("librarySignedOut"))->isVisible());
+            QVERIFY(host.item(QStringLiteral("libraryLoginButton"))->isVisible());
+            shoot(host, QStringLiteral("library-signed-out"), dark, dark ? 651 : 650);
+            host.click(QStringLiteral("libraryLoginButton"));
+            QCOMPARE(f.currentRoute(), QStringLiteral("/Login"));
+            QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+            f.closeLibrary();
+        }
+    }
+
+    void home_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("light signed in") << false << true;
+        QTest::newRow("dark signed in") << true << true;
+        QTest::newRow("light signed out") << false << false;
+        QTest::newRow("dark signed out") << true << false;
+    }
+
+    void home()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, signedIn);
+        if (signedIn)
+            f.signIn();
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Home"), {},
+                                                              {{shell::RouteArgs::offline, signedIn}});
+        auto *home = shell::ServiceRegistry::instance()->find<home::TabBarController>();
+        QVERIFY(home);
+        int quits = 0;
+        home->setQuitHandler([&quits] { ++quits; });
+        const int width = dark ? 651 : 650;
+        ScreenHost host(QStringLiteral("TabBarScreen"), dark, home, nullptr, width);
+        QVERIFY(host.exposed);
+        for (const char *part : {"homeTopBand", "homeTitle", "homeTab0", "homeTab1", "homeTab2", "libraryTabStack",
+                                 "offlineBadge", "goTopButton"})
+            QVERIFY2(host.find(QLatin1String(part)), part);
+        if (signedIn) {
+            QCOMPARE(home->currentIndex(), 1);
+            QTRY_VERIFY(host.find(QStringLiteral("libraryGrid")) && host.item(QStringLiteral("libraryGrid"))->isVisible());
+            QCOMPARE(host.find(QStringLiteral("homeTitle"))->property("text").toString(), QStringLiteral("کتابخانه"));
+        }
+        shoot(host, signedIn ? QStringLiteral("home-library") : QStringLiteral("home-profile"), dark, width);
+        // Tapping the library tab shows it; back returns to the first tab.
+        host.click(QStringLiteral("homeTab1"));
+        QCOMPARE(home->currentIndex(), 1);
+        QTest::keyClick(host.window, Qt::Key_Back);
+        QCOMPARE(home->currentIndex(), 0);
+        QCOMPARE(quits, 0);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestLibraryScreens)
+#include "tst_library_screens.moc"
