@@ -7,6 +7,7 @@
 #include "features/library/BookStorer.h"
 #include "features/library/LibraryLayout.h"
 #include "net/ServiceContext.h"
+#include "shell/ShopState.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -454,6 +455,16 @@ private slots:
         QCOMPARE(library->loadState(), State::Loading);
         QVERIFY(f.waitFor([&] { return done.size() == 1; }));
         QCOMPARE(library->loadState(), State::Success);
+    }
+
+    void settledPurchaseReloadsTheList()
+    {
+        LibraryController *library = signedInLibrary();
+        QVERIFY(library);
+        emit shell::ShopState::instance()->libraryReloadRequested();
+        QCOMPARE(library->loadState(), State::Loading);
+        QVERIFY(f.waitFor([&] { return library->loadState() == State::Success; }));
+        QCOMPARE(library->books()->count(), 3);
     }
 
     void signedOutLoadsNothing()

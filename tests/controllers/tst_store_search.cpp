@@ -5,6 +5,7 @@
 #include "tst_store_support.h"
 
 #include "features/search/SearchController.h"
+#include "shell/ShopState.h"
 
 #include <QPromise>
 #include <QRegularExpression>
@@ -303,6 +304,18 @@ private slots:
         f.timers->advance(500);
         QVERIFY(!c->isOpen());
         QCOMPARE(repository->calls.size(), 1);
+    }
+
+    void settledPurchaseClosesTheBar()
+    {
+        auto [c, repository] = held();
+        c->onInit();
+        c->setText(QStringLiteral("ab"));
+        f.timers->advance(500);
+        QVERIFY(c->isOpen());
+        emit shell::ShopState::instance()->storeSearchCloseRequested();
+        QVERIFY(!c->isOpen());
+        QCOMPARE(c->text(), QString());
     }
 
     void losingFocusResetsTheSearch()

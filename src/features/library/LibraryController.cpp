@@ -10,6 +10,7 @@
 #include "shell/ConnectionController.h"
 #include "shell/Navigator.h"
 #include "shell/Routing.h"
+#include "shell/ShopState.h"
 #include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SignOut.h"
@@ -76,6 +77,8 @@ void LibraryController::onInit()
     connect(&m_storer, &BookStorer::failed, this, [](const QString &, const QString &message) {
         shell::Tools::showDialog(QStringList{message});
     });
+    // A settled purchase brings new books: fetch the list again so they show at once.
+    connect(shell::ShopState::instance(), &shell::ShopState::libraryReloadRequested, this, &LibraryController::reload);
 }
 
 void LibraryController::onReady()

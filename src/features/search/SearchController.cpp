@@ -1,6 +1,7 @@
 #include "features/search/SearchController.h"
 
 #include "shell/Routing.h"
+#include "shell/ShopState.h"
 #include "shell/Timers.h"
 #include "ui/cpp/CoverGrid.h"
 
@@ -17,6 +18,12 @@ SearchController::SearchController(std::shared_ptr<SearchRepositoryImp> reposito
 }
 
 SearchController::~SearchController() = default;
+
+void SearchController::onInit()
+{
+    // Leaving a settled purchase for the library closes the floating search over it.
+    connect(shell::ShopState::instance(), &shell::ShopState::storeSearchCloseRequested, this, &SearchController::closeBar);
+}
 
 void SearchController::onClose()
 {

@@ -46,6 +46,7 @@ public:
     explicit SearchController(std::shared_ptr<SearchRepositoryImp> repository = {}, QObject *parent = nullptr);
     ~SearchController() override;
 
+    void onInit() override;
     void onClose() override;
 
     QString text() const { return m_text; }
