@@ -167,7 +167,8 @@ private slots:
         const auto info = readInfo();
         QCOMPARE(info->dones.size(), pages);
         QCOMPARE(info->downloadProgress, 1.0);
-        QCOMPARE(reader->opening()->storedFraction(), 1.0);
+        // The reader's own count follows the record once the last write has answered.
+        QVERIFY(f.settle([&] { return reader->opening()->storedFraction() == 1.0; }));
     }
 
     // A page whose image could not be written is never named in the stored-page record, however

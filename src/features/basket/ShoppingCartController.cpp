@@ -99,22 +99,29 @@ void ShoppingCartController::removeFromBasket(int index)
     std::optional<records::Order> line = m_lines.takeAt(index);
     if (!line)
         return;
-    ++m_pendingRemovals;
+    m_removalQueue.append(line->token.value_or(QString()));
     setRemoving(true);
-    const int sent = ++m_removalsSent;
-    const shell::BaseTokenIdCommand command{line->token.value_or(QString())};
+    if (m_removalQueue.size() == 1)
+        sendNextRemoval();
+}
+
+void ShoppingCartController::sendNextRemoval()
+{
+    const shell::BaseTokenIdCommand command{m_removalQueue.constFirst()};
     shell::thenWhileAlive(m_usecase.removeFromBasket(command), this,
-                          [this, sent](const net::Result<records::BasketModel> &result) {
+                          [this](const net::Result<records::BasketModel> &result) {
                               // The answer's lines do not replace the shown ones: lines taken off
                               // meanwhile stay off, and a failed removal stays hidden until the
-                              // next load. Of overlapping removals the one asked last knows the
-                              // most: an earlier one answering late does not undo its count.
-                              if (result.isOk() && sent > m_removalKept) {
-                                  m_removalKept = sent;
+                              // next load. Removals go one at a time, so each answer counts every
+                              // removal before it; sent side by side, the service could take the
+                              // later one first and its count would be the last word.
+                              if (result.isOk())
                                   keepBasket(result.value());
-                              }
-                              // Removals may overlap: the flag stays until the last one answered.
-                              setRemoving(--m_pendingRemovals > 0);
+                              m_removalQueue.removeFirst();
+                              if (m_removalQueue.isEmpty())
+                                  setRemoving(false);
+                              else
+                                  sendNextRemoval();
                           });
 }
 

@@ -6,6 +6,7 @@
 #include "shell/cart/ShoppingCartUsecase.h"
 
 #include <QFuture>
+#include <QStringList>
 #include <QJsonObject>
 #include <QUrl>
 
@@ -82,6 +83,7 @@ private:
     void setRemoving(bool removing);
     // Keeps the answer as the basket, sets the counter and writes the copy under "Basket".
     void keepBasket(const records::BasketModel &basket);
+    void sendNextRemoval();
 
     shell::ShoppingCartUsecase m_usecase;
     BasketLinesModel m_lines;
@@ -89,9 +91,8 @@ private:
     ScreenState m_screenState = ScreenState::Loading;
     QString m_errorMessage;
     bool m_removing = false;
-    int m_pendingRemovals = 0;
-    int m_removalsSent = 0;
-    int m_removalKept = 0;
+    // Tokens of the lines taken off and not yet answered; the first one is on its way.
+    QStringList m_removalQueue;
     int m_pullTimer = 0;
 };
 
