@@ -17,6 +17,7 @@
 #include "shell/Timers.h"
 #include "shell/Tools.h"
 #include "storage/RecordStore.h"
+#include "storage/SearchIndexCollection.h"
 #include "storage/StoredPages.h"
 
 #include <QCoreApplication>
@@ -413,6 +414,8 @@ QFuture<void> LibraryController::removeAllBookStoredData(const LibraryBookModel 
     recordStore->remove(kEbooksCollection, QStringLiteral("allAnnotations-") + token);
     recordStore->remove(kEbooksCollection, QStringLiteral("book-download-info-") + token);
     recordStore->remove(kEbooksCollection, QStringLiteral("ebook-") + token);
+    // The offline search index is made from the stored words and goes with them.
+    recordStore->deleteCollection(storage::SearchIndexCollection::name(token));
     return recordStore->deleteCollection(QStringLiteral("ebook-images") + token).then([](bool) {});
 }
 

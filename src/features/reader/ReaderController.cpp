@@ -25,7 +25,8 @@ ReaderController::ReaderController(QObject *parent)
       m_annotations(new ReaderAnnotations(this)),
       m_search(new ReaderSearch(this)),
       m_selection(new ReaderSelection(this)),
-      m_view(new ReaderView(this))
+      m_view(new ReaderView(this)),
+      m_export(new ReaderAnnotationExport(this))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/reader/EbookUsecase.h"
+#include "features/reader/ReaderAnnotationExport.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderOpening.h"
@@ -35,6 +36,7 @@ class ReaderController : public pagora::shell::Controller
     Q_PROPERTY(pagora::reader::ReaderSearch *search READ search CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderSelection *selection READ selection CONSTANT)
     Q_PROPERTY(pagora::reader::ReaderView *view READ view CONSTANT)
+    Q_PROPERTY(pagora::reader::ReaderAnnotationExport *annotationExport READ annotationExport CONSTANT)
 
 public:
     explicit ReaderController(QObject *parent = nullptr);
@@ -46,6 +48,7 @@ public:
     ReaderSearch *search() const { return m_search; }
     ReaderSelection *selection() const { return m_selection; }
     ReaderView *view() const { return m_view; }
+    ReaderAnnotationExport *annotationExport() const { return m_export; }
 
     // Services the parts share.
     EbookUsecase &ebookUsecase() { return m_ebookUsecase; }
@@ -104,6 +107,7 @@ private:
     ReaderSearch *m_search;
     ReaderSelection *m_selection;
     ReaderView *m_view;
+    ReaderAnnotationExport *m_export;
     EbookUsecase m_ebookUsecase;
     QVariantMap m_routeArguments;
     bool m_routeArgumentsGiven = false;

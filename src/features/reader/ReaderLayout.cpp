@@ -3,6 +3,7 @@
 #include "core/WhenAlive.h"
 #include "core/layout/PageLayouter.h"
 #include "core/layout/WordHitTest.h"
+#include "features/reader/PageSourceWords.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderOpening.h"
@@ -41,21 +42,8 @@ void ReaderLayout::runHeavyShit(int page, records::EbookPageModelPtr pageModel,
     ++m_runs;
 
     // A plain copy of the words goes to the worker; the records stay with the GUI thread.
-    QList<QList<core::LayoutSourceWord>> elements;
-    if (pageModel) {
-        for (const records::EbookElementV2Model &element : pageModel->elements_v2) {
-            QList<core::LayoutSourceWord> words;
-            if (element.hasWords()) {
-                for (const records::WordModelPtr &word : element.words()) {
-                    if (word)
-                        words.append(core::LayoutSourceWord{word->str.value_or(QString()), word->boundary, word->dir.value_or(QString())});
-                    else
-                        words.append(core::LayoutSourceWord{});
-                }
-            }
-            elements.append(words);
-        }
-    }
+    const QList<QList<core::LayoutSourceWord>> elements =
+        pageModel ? PageSourceWords::of(*pageModel) : QList<QList<core::LayoutSourceWord>>{};
     const QSizeF size(m_reader->view()->pageDisplayWidth(), m_reader->view()->pageDisplayHeight());
     m_layoutSizes.insert(page, size);
     core::whenAlive(QtConcurrent::run([elements, size] { return core::PageLayouter::runOcrDataComputations(elements, size); })

@@ -3,7 +3,10 @@
 #include "core/WhenAlive.h"
 #include "core/layout/WordHitTest.h"
 #include "core/search/SearchGrouping.h"
+#include "core/search/BookTextIndex.h"
+#include "core/search/SearchText.h"
 #include "features/reader/AccountsRepo.h"
+#include "features/reader/LocalBookSearch.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderController.h"
@@ -32,7 +35,17 @@ std::optional<core::WordBox> boxOf(const QVariant &word)
 }
 } // namespace
 
-ReaderSearch::ReaderSearch(ReaderController *reader) : QObject(reader), m_reader(reader) {}
+ReaderSearch::ReaderSearch(ReaderController *reader)
+    : QObject(reader), m_reader(reader), m_local(new LocalBookSearch(this))
+{
+}
+
+bool ReaderSearch::searchesLocally() const
+{
+    if (m_reader->isPreview() || m_reader->bookToken().isEmpty())
+        return false;
+    return m_reader->opening()->storedFraction() >= 1.0 || !m_reader->isConnected();
+}
 
 void ReaderSearch::setIsSearching(bool searching)
 {
@@ -74,6 +87,8 @@ void ReaderSearch::setSearchText(const QString &text)
     emit searchTextChanged();
     if (text.isEmpty())
         clearSearch(false);
+    else if (searchesLocally())
+        m_local->prepare(m_reader->bookToken()); // the index loads while the debounce runs
     shell::Timers *timers = shell::Timers::instance();
     if (m_searchTimer)
         timers->cancel(m_searchTimer);
@@ -95,6 +110,10 @@ void ReaderSearch::elasticSearch()
     }
     if (m_reader->isPreview()) {
         setIsSearching(false);
+        return;
+    }
+    if (searchesLocally()) {
+        searchLocally(text);
         return;
     }
     const int generation = ++m_searchGeneration;
@@ -140,14 +159,47 @@ QVariantList ReaderSearch::matchWords(int page, const QVariantList &hitWords) co
     return found;
 }
 
+void ReaderSearch::searchLocally(const QString &text)
+{
+    const int generation = ++m_searchGeneration;
+    if (core::SearchText::queryTokens(text).isEmpty()) {
+        // Nothing to look for (spaces, marks alone): nothing is searched and nothing shows.
+        setIsSearching(false);
+        clearSearch(true);
+        m_searchPagedData.clear();
+        m_resultOrder.clear();
+        emit searchPagedDataChanged();
+        setRequestedSearch(false);
+        return;
+    }
+    ++m_localSearches;
+    core::whenAlive(m_local->find(m_reader->bookToken(), text), this, [this, generation](const QList<core::PageHits> &found) {
+        if (generation != m_searchGeneration)
+            return;
+        if (!found.isEmpty())
+            setHasSearchResults(true);
+        QList<QVariantMap> entries;
+        for (const core::PageHits &page : found) {
+            QVariantList words;
+            for (const core::IndexedWord &w : page.words) {
+                words.append(QVariantMap{{QStringLiteral("id"), w.id},
+                                         {QStringLiteral("str"), w.str},
+                                         {QStringLiteral("boundary"), QVariantList{w.x0, w.y0, w.x1, w.y1}},
+                                         {QStringLiteral("parNumber"), w.parNumber},
+                                         {QStringLiteral("wordNumber"), w.wordNumber}});
+            }
+            entries.append({{kPageIndex, page.pageIndex}, {kPreview, page.preview}, {kWords, words}});
+        }
+        showEntries(entries);
+    });
+}
+
 void ReaderSearch::createSearchPaginatedData(const records::SearchModel &model)
 {
-    clearSearch(true);
     QList<core::SearchHit> hits;
     for (const records::SearchDataModel &d : model.data())
         hits.append({static_cast<int>(d.page_index().value_or(0)), d.preview().value_or(QString())});
-    QVariantMap paged;
-    m_resultOrder.clear();
+    QList<QVariantMap> entries;
     for (const core::SearchPageGroup &group : core::SearchGrouping::byPage(hits)) {
         QVariantList words;
         for (int i : group.hits) {
@@ -155,12 +207,23 @@ void ReaderSearch::createSearchPaginatedData(const records::SearchModel &model)
             if (word)
                 words.append(word->toJson().toVariantMap());
         }
-        QVariantMap entry{{kPageIndex, group.pageIndex}, {kPreview, group.preview}, {kWords, words}};
-        const QVariantList matched = matchWords(group.pageIndex, words);
+        entries.append({{kPageIndex, group.pageIndex}, {kPreview, group.preview}, {kWords, words}});
+    }
+    showEntries(entries);
+}
+
+void ReaderSearch::showEntries(const QList<QVariantMap> &entries)
+{
+    clearSearch(true);
+    QVariantMap paged;
+    m_resultOrder.clear();
+    for (QVariantMap entry : entries) {
+        const int page = entry.value(kPageIndex).toInt();
+        const QVariantList matched = matchWords(page, entry.value(kWords).toList());
         if (!matched.isEmpty())
             entry.insert(kWordsX, matched);
-        paged.insert(QString::number(group.pageIndex), entry);
-        m_resultOrder.append(group.pageIndex);
+        paged.insert(QString::number(page), entry);
+        m_resultOrder.append(page);
     }
     m_searchPagedData = paged;
     emit searchPagedDataChanged();

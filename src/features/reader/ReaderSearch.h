@@ -9,12 +9,19 @@ namespace pagora::records {
 class SearchModel;
 }
 
+namespace pagora::core {
+struct PageHits;
+}
+
 namespace pagora::reader {
 
+class LocalBookSearch;
 class ReaderController;
 
 // In-book search (asked of the service, grouped by page, marked on laid-out words), the table of
-// contents jump, and page bookmarks.
+// contents jump, and page bookmarks. A book whose pages are all stored, or any book while the
+// service cannot be reached, is searched in its own stored words instead (LocalBookSearch); the
+// results take the same form and are shown and marked the same way.
 class ReaderSearch : public QObject
 {
     Q_OBJECT
@@ -46,6 +53,11 @@ public:
     QVariantMap searchTarget() const { return m_searchTarget; }
     QVariantMap bookmarks() const { return m_bookmarks; }
     int requestsSent() const { return m_requestsSent; }
+    // Searches run in the stored words of the book (tests).
+    int localSearches() const { return m_localSearches; }
+    // Whether a search now looks in the stored words rather than asking the service.
+    bool searchesLocally() const;
+    LocalBookSearch *localSearch() const { return m_local; }
 
     Q_INVOKABLE void setSearchText(const QString &text);
     void elasticSearch();
@@ -81,6 +93,9 @@ private:
     void setHasSearchResults(bool has);
     void setRequestedSearch(bool requested);
     QVariantList matchWords(int page, const QVariantList &hitWords) const;
+    void searchLocally(const QString &text);
+    // Shows result entries ("page_index", "preview", "words") grouped by page, in their order.
+    void showEntries(const QList<QVariantMap> &entries);
 
     ReaderController *m_reader;
     QString m_searchText;
@@ -94,6 +109,8 @@ private:
     QVariantMap m_searchTarget;
     QVariantMap m_bookmarks;
     int m_requestsSent = 0;
+    int m_localSearches = 0;
+    LocalBookSearch *m_local;
     int m_searchGeneration = 0;
 };
 

@@ -1,9 +1,11 @@
 import QtQuick
 import Pagora.Features
 import QtQuick.Controls
+import QtQuick.Dialogs
 import Pagora.Ui
 
-// Every highlight, underline and note of the book; a row turns to its page.
+// Every highlight, underline and note of the book; a row turns to its page. Two buttons write them
+// out (Markdown or JSON) to a file chosen in the system's save dialog.
 Item {
     id: root
     objectName: "AnnotationsTab"
@@ -32,9 +34,49 @@ Item {
         text: "هیچ یادداشت و نشانه ای در این کتاب پیدا نشد"
     }
 
+    Row {
+        id: exportRow
+        objectName: "annotationsExportRow"
+        anchors.top: header.bottom
+        anchors.topMargin: 5
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: visible ? 32 : 0
+        spacing: 8
+        visible: rows.count > 0
+
+        Repeater {
+            model: [{"format": "markdown", "label": "خروجی Markdown"}, {"format": "json", "label": "خروجی JSON"}]
+            delegate: Button {
+                required property var modelData
+                objectName: "annotationsExport_" + modelData.format
+                height: 32
+                flat: true
+                enabled: !root.controller.annotationExport.isExporting
+                text: modelData.label
+                font.family: PgColors.fontFamily
+                font.pixelSize: 12
+                onClicked: {
+                    saveDialog.format = modelData.format
+                    saveDialog.nameFilters = modelData.format === "json" ? ["JSON (*.json)"] : ["Markdown (*.md)"]
+                    saveDialog.selectedFile = root.controller.annotationExport.suggestedFile(modelData.format)
+                    saveDialog.open()
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "annotationsSaveDialog"
+        property string format: "markdown"
+        title: "ذخیرهٔ یادداشت‌ها و نشانه‌ها"
+        fileMode: FileDialog.SaveFile
+        onAccepted: root.controller.annotationExport.exportTo(saveDialog.selectedFile, saveDialog.format)
+    }
+
     ListView {
         objectName: "annotationsList"
-        anchors.top: header.bottom
+        anchors.top: exportRow.bottom
         anchors.topMargin: 10
         anchors.bottom: parent.bottom
         width: parent.width

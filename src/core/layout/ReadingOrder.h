@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/layout/LayoutWord.h"
+
+#include <QList>
+
+namespace pagora::core {
+
+// The one place that says in which order the words of a page are read, for everything that reads
+// a page's text rather than drawing it (search inside a stored book, export of marked text). Today
+// it is the line layout's own order: lines as the layout numbers them, words in line order. A
+// better reading order replaces the body of pageWords and nothing else.
+class ReadingOrder
+{
+public:
+    // The page's words (elements as they come, each a list of its words) in reading order, each
+    // with the numbering the layout gives it (`parNumber`, `wordNumber`, `id`, `line`) and its box
+    // as the layout leaves it. Pixel fields are not meaningful here.
+    static QList<LayoutWord> pageWords(const QList<QList<LayoutSourceWord>> &elements);
+};
+
+} // namespace pagora::core
