@@ -486,6 +486,9 @@ private slots:
         } else {
             reader->view()->toolbar()->showToolbar(QStringLiteral("annotations"));
             QVERIFY(host.find(QStringLiteral("annotationEntry0")));
+            // The annotations can be written out from here.
+            QVERIFY(host.find(QStringLiteral("annotationsExport_markdown")));
+            QVERIFY(host.find(QStringLiteral("annotationsExport_json")));
         }
         f.pump(400);
         shot(host, QStringLiteral("reader-menu-") + tag);

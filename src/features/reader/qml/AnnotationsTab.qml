@@ -55,6 +55,7 @@ Item {
                 text: modelData.label
                 font.family: PgColors.fontFamily
                 font.pixelSize: 12
+                font.capitalization: Font.MixedCase
                 onClicked: {
                     saveDialog.format = modelData.format
                     saveDialog.nameFilters = modelData.format === "json" ? ["JSON (*.json)"] : ["Markdown (*.md)"]
