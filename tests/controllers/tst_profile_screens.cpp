@@ -127,6 +127,29 @@ private slots:
         }
     }
 
+    void editProfileScreen_data() { themes_data(); }
+    void editProfileScreen()
+    {
+        QFETCH(bool, dark);
+        QVERIFY(f.signIn());
+        profile::ProfileBindings::editProfile();
+        auto *editor = qobject_cast<profile::EditProfileControlles *>(
+            profile::ProfileBindings::editProfileController({{QStringLiteral("index"), 1}}));
+        QVERIFY(editor);
+        ScreenHost host(QStringLiteral("EditProfileScreen"), dark, editor);
+        check(host);
+        // {"index": 1} shows the address tab.
+        QCOMPARE(host.find(QStringLiteral("editProfilePages"))->property("currentIndex").toInt(), 1);
+        QTRY_VERIFY(host.shows(QStringLiteral("editProfilePostCode")));
+        QVERIFY(!host.shows(QStringLiteral("editProfileFirstName")));
+        QCOMPARE(text(host, QStringLiteral("editProfileUserTitle")), editor->userTitle());
+        host.shoot(shotDir, QStringLiteral("EditProfile-address"), dark);
+        host.click(QStringLiteral("editProfileTab0"));
+        QCOMPARE(editor->currentTab(), 0);
+        QTRY_VERIFY(host.shows(QStringLiteral("editProfileFirstName")));
+        host.shoot(shotDir, QStringLiteral("EditProfile-personal"), dark);
+    }
+
     void settingsScreen_data() { themes_data(); }
     void settingsScreen()
     {

@@ -69,7 +69,8 @@ QList<shell::RouteDefinition> AppPages::pages()
         {QStringLiteral("/Terms"), featureScreen(QStringLiteral("TermsScreen")), {}},
         {QStringLiteral("/Library"), featureScreen(QStringLiteral("LibraryTabScreen")), &library::LibraryBinding::dependencies,
          shell::controllerOf<library::LibraryController>()},
-        {QStringLiteral("/EditProfile"), placeholder(), {}},         // EditProfileScreen, EditProfileBinding
+        {QStringLiteral("/EditProfile"), featureScreen(QStringLiteral("EditProfileScreen")), &profile::ProfileBindings::editProfile,
+         &profile::ProfileBindings::editProfileController},
         {QStringLiteral("/Reader"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies,
          shell::controllerOf<reader::ReaderController>()},
         {QStringLiteral("/Preview"), featureScreen(QStringLiteral("ReaderPage")), &reader::ReaderBindings::dependencies,

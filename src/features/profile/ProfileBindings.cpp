@@ -1,6 +1,8 @@
 #include "features/profile/ProfileBindings.h"
 
+#include "features/profile/EditProfileControlles.h"
 #include "features/profile/ProfileTabController.h"
+#include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 
 namespace pagora::profile {
@@ -13,6 +15,16 @@ void ProfileBindings::profileTab()
 
 void ProfileBindings::editProfile()
 {
+    shell::ServiceRegistry::instance()->create<EditProfileControlles>(
+        std::function<EditProfileControlles *()>([] { return new EditProfileControlles; }));
+}
+
+QObject *ProfileBindings::editProfileController(const QVariantMap &arguments)
+{
+    auto *editor = shell::ServiceRegistry::instance()->find<EditProfileControlles>();
+    if (editor)
+        editor->openOnTab(arguments.value(shell::RouteArgs::index));
+    return editor;
 }
 
 } // namespace pagora::profile

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QVariantMap>
+
+class QObject;
+
 namespace pagora::profile {
 
 // Registration steps of the profile routes.
@@ -11,6 +15,8 @@ public:
     static void profileTab();
     // "/EditProfile": the editor's controller, gone with its route.
     static void editProfile();
+    // "/EditProfile"'s controller, opened on the tab the "index" argument names.
+    static QObject *editProfileController(const QVariantMap &arguments);
 };
 
 } // namespace pagora::profile

@@ -6,12 +6,11 @@
 #include "shell/Navigator.h"
 #include "shell/Platform.h"
 #include "shell/Routing.h"
+#include "shell/SignOut.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/ShopState.h"
 #include "shell/Timers.h"
 #include "shell/Tools.h"
-#include "storage/RecordStore.h"
-#include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -233,20 +232,9 @@ void ProfileTabController::ratingNever()
 
 QFuture<void> ProfileTabController::forgetSignIn()
 {
-    // The sign-in copy: the token and the cached user in the settings, the reader's token, and
-    // the record collection "auth".
-    for (const char *key : {"Token", "UserInfo", "Basket"})
-        settings()->setValue(QLatin1String(key), QString());
-    if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>())
-        account->setAuth(QString());
-    if (storage::SecretStore *secrets = settings()->secrets())
-        secrets->remove(storage::SecretStore::kAuthRecordKey);
-    if (shell::AuthController *a = auth())
-        a->checkToken();
-    auto *records = shell::ServiceRegistry::instance()->find<storage::RecordStore>();
-    if (!records)
-        return QtFuture::makeReadyFuture();
-    return records->deleteCollection(shell::AccountController::kAuthCollection).then([](bool) {});
+    // The one sign-out of the device: token, cached user and basket, the reader's token and the
+    // record collection "auth" go together, as after a 401.
+    return shell::SignOut::deleteAuthCollection();
 }
 
 QFuture<void> ProfileTabController::signOut()
