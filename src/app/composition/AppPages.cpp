@@ -16,6 +16,10 @@
 #include "features/download/DownloadController.h"
 #include "features/home/TabBarBinding.h"
 #include "features/home/TabBarController.h"
+#include "features/info/AboutUsController.h"
+#include "features/info/ContactUsController.h"
+#include "features/info/InfoBindings.h"
+#include "features/info/SupportController.h"
 #include "features/library/LibraryBinding.h"
 #include "features/library/LibraryController.h"
 #include "features/orders/OrderTrackingBinding.h"
@@ -79,6 +83,12 @@ QList<shell::RouteDefinition> AppPages::pages()
          shell::controllerOf<profile::ProfileTabController>()},
         {QStringLiteral("/Settings"), featureScreen(QStringLiteral("SettingScreen")), {},
          shell::controllerOf<shell::SettingController>()},
+        {QStringLiteral("/AboutUs"), featureScreen(QStringLiteral("AboutUsScreen")), &info::InfoBindings::aboutUs,
+         shell::controllerOf<info::AboutUsController>()},
+        {QStringLiteral("/ContactUs"), featureScreen(QStringLiteral("ContactUsScreen")), &info::InfoBindings::contactUs,
+         shell::controllerOf<info::ContactUsController>()},
+        {QStringLiteral("/Support"), featureScreen(QStringLiteral("SupportScreen")), &info::InfoBindings::support,
+         shell::controllerOf<info::SupportController>()},
         {QStringLiteral("/Home"), featureScreen(QStringLiteral("TabBarScreen")), &home::TabBarBinding::dependencies,
          shell::controllerOf<home::TabBarController>()},
         {QStringLiteral("/StoreSearch"), featureScreen(QStringLiteral("StoreSearchBar")), &search::SearchBinding::dependencies,

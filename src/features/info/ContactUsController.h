@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/info/EmailForm.h"
+#include "shell/Controller.h"
+
+#include <QtQml/qqmlregistration.h>
+
+namespace pagora::info {
+
+// The contact screen: telephone links to the numbers and the e-mail form.
+class ContactUsController : public pagora::shell::Controller
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its route")
+    Q_PROPERTY(pagora::info::EmailForm *emailForm READ emailForm CONSTANT)
+
+public:
+    explicit ContactUsController(QObject *parent = nullptr);
+
+    EmailForm *emailForm() const { return m_form; }
+
+    // Opens a "tel:" link to the number (its digits and a leading "+" only).
+    Q_INVOKABLE bool call(const QString &number);
+    static QUrl telLink(const QString &number);
+
+private:
+    EmailForm *m_form;
+};
+
+} // namespace pagora::info

@@ -1,0 +1,331 @@
+// The information screens' controllers and screens: the staff grid's columns by width, the
+// e-mail form (attachments, one message for two quick presses, no mail program), the support
+// channels' fallbacks and the telephone links; each screen in both themes.
+
+#include "tst_profile_support.h"
+
+#include "screen_host.h"
+
+#include "features/info/AboutUsController.h"
+#include "features/info/ContactUsController.h"
+#include "features/info/MailComposer.h"
+#include "features/info/SupportController.h"
+#include "features/info/XdgEmailComposer.h"
+#include "shell/Browser.h"
+#include "shell/ClientConfig.h"
+#include "shell/Navigator.h"
+#include "ui/cpp/Fonts.h"
+
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QPromise>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
+
+using namespace pagora;
+using test::ScreenHost;
+
+namespace {
+
+// The mail program: records what it is handed and answers when told to.
+class RecordingComposer : public info::MailComposer
+{
+public:
+    QFuture<bool> compose(const info::MailMessage &message) override
+    {
+        messages << message;
+        promise = std::make_shared<QPromise<bool>>();
+        promise->start();
+        if (answerAtOnce) {
+            promise->addResult(accepts);
+            promise->finish();
+        }
+        return promise->future();
+    }
+    void answer(bool taken)
+    {
+        promise->addResult(taken);
+        promise->finish();
+    }
+    QList<info::MailMessage> messages;
+    std::shared_ptr<QPromise<bool>> promise;
+    bool answerAtOnce = false;
+    bool accepts = true;
+};
+
+// The system's browser: takes only the links whose scheme it is told to.
+class RecordingBrowser : public shell::Browser
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        tried << url;
+        return takes.contains(url.scheme());
+    }
+    QList<QUrl> tried;
+    QStringList takes;
+};
+
+} // namespace
+
+class TestInfo : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::ProfileFixture f;
+    QString shotDir;
+    RecordingComposer composer;
+    RecordingBrowser browser;
+    QTemporaryDir photos;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ui::installFonts());
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        shotDir = qEnvironmentVariable("PAGORA_SHOT_DIR");
+        QVERIFY2(f.startStore(), "pagora-store did not start");
+        // Staff photos from a local folder, so the grid loads real pictures without a network.
+        for (int n = 1; n <= 10; ++n) {
+            QImage photo(64, 64, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv(n * 30, 90, 200));
+            QVERIFY(photo.save(photos.filePath(QStringLiteral("%1.png").arg(n)), "PNG"));
+        }
+        shell::ClientConfig config;
+        QString error;
+        QVERIFY2(config.resolve({QStringLiteral("pagora"), QStringLiteral("--staff-photos-url"),
+                                 QUrl::fromLocalFile(photos.path()).toString()},
+                                QProcessEnvironment(), &error),
+                 qPrintable(error));
+        shell::ClientConfig::setCurrent(config);
+        f.ownRoutes << QStringLiteral("/AboutUs") << QStringLiteral("/ContactUs") << QStringLiteral("/Support");
+    }
+    void init()
+    {
+        f.beginTest();
+        composer = RecordingComposer();
+        browser.tried.clear();
+        browser.takes.clear();
+        info::MailComposer::setInstance(&composer);
+        shell::Browser::setInstance(&browser);
+    }
+    void cleanup()
+    {
+        info::MailComposer::setInstance(nullptr);
+        shell::Browser::setInstance(nullptr);
+        f.endTest();
+    }
+
+    void routesHandTheirControllers_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("about") << QStringLiteral("/AboutUs") << QStringLiteral("pagora::info::AboutUsController");
+        QTest::newRow("contact") << QStringLiteral("/ContactUs") << QStringLiteral("pagora::info::ContactUsController");
+        QTest::newRow("support") << QStringLiteral("/Support") << QStringLiteral("pagora::info::SupportController");
+    }
+    void routesHandTheirControllers()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, controller);
+        shell::Navigator *navigator = shell::Navigator::instance();
+        QVERIFY(navigator->pushNamed(route));
+        const QVariantMap top = navigator->routes().last().toMap();
+        QCOMPARE(top.value(QStringLiteral("name")).toString(), route);
+        QObject *made = top.value(QStringLiteral("controller")).value<QObject *>();
+        QVERIFY(made);
+        QCOMPARE(QString::fromLatin1(made->metaObject()->className()), controller);
+    }
+
+    void staffColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1401") << 1401 << 7;
+        QTest::newRow("1400") << 1400 << 6;
+        QTest::newRow("1201") << 1201 << 6;
+        QTest::newRow("1000") << 1000 << 5;
+        QTest::newRow("960") << 960 << 4;
+        QTest::newRow("651") << 651 << 4;
+        QTest::newRow("650") << 650 << 3;
+        QTest::newRow("551") << 551 << 3;
+        QTest::newRow("550") << 550 << 2;
+        QTest::newRow("300") << 300 << 2;
+    }
+    void staffColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(info::AboutUsController::columnsFor(width), columns);
+    }
+
+    void aWindow1000WideShowsFiveColumns()
+    {
+        info::AboutUsController about;
+        QCOMPARE(about.staffList()->rowCount(), 10);
+        ScreenHost host(QStringLiteral("AboutUsScreen"), false, &about, nullptr, 1000);
+        QVERIFY(host.exposed);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        QCOMPARE(host.find(QStringLiteral("aboutStaffGrid"))->property("columns").toInt(), 5);
+    }
+
+    void removingTheSecondOfThreeAttachments()
+    {
+        info::ContactUsController contact;
+        info::EmailForm *form = contact.emailForm();
+        for (const char *name : {"/tmp/a.png", "/tmp/b.png", "/tmp/c.png"})
+            form->addAttachment(QUrl::fromLocalFile(QLatin1String(name)));
+        form->addAttachment(QUrl()); // nothing chosen
+        QCOMPARE(form->attachments()->paths().size(), 3);
+        form->removeAttachment(1);
+        QCOMPARE(form->attachments()->paths(), (QStringList{QStringLiteral("/tmp/a.png"), QStringLiteral("/tmp/c.png")}));
+        form->removeAttachment(7);
+        QCOMPARE(form->attachments()->rowCount(), 2);
+    }
+
+    void sendPressedTwiceHandsOverOneMessage()
+    {
+        info::ContactUsController contact;
+        info::EmailForm *form = contact.emailForm();
+        form->setSubject(QStringLiteral("خرید کتاب"));
+        form->setBody(QStringLiteral("سلام، کتاب من دانلود نمی شود."));
+        form->addAttachment(QUrl::fromLocalFile(QStringLiteral("/tmp/receipt.png")));
+        QSignalSpy sent(form, &info::EmailForm::sent);
+        QFuture<bool> first = form->sendMessage();
+        QFuture<bool> second = form->sendMessage();
+        QVERIFY(form->isSending());
+        QVERIFY(second.isFinished() && !second.result());
+        f.timers->advance(1999);
+        QCOMPARE(composer.messages.size(), 0);
+        f.timers->advance(1);
+        QCOMPARE(composer.messages.size(), 1);
+        form->sendMessage();
+        f.timers->advance(5000);
+        QCOMPARE(composer.messages.size(), 1);
+        const info::MailMessage &m = composer.messages.first();
+        QCOMPARE(m.recipients, QStringList{shell::ClientConfig::current().supportEmail()});
+        QCOMPARE(m.subject, QStringLiteral("خرید کتاب"));
+        QCOMPARE(m.body, QStringLiteral("سلام، کتاب من دانلود نمی شود."));
+        QCOMPARE(m.attachments, QStringList{QStringLiteral("/tmp/receipt.png")});
+        QVERIFY(!m.isHtml);
+        // Sending until the mail program has taken it.
+        QVERIFY(form->isSending());
+        composer.answer(true);
+        QVERIFY(test::await(first));
+        QVERIFY(!form->isSending());
+        QCOMPARE(sent.size(), 1);
+    }
+
+    void noMailProgramSaysSo()
+    {
+        info::ContactUsController contact;
+        composer.answerAtOnce = true;
+        composer.accepts = false;
+        QFuture<bool> done = contact.emailForm()->sendMessage();
+        f.timers->advance(2000);
+        QVERIFY(!test::await(done));
+        QVERIFY(!contact.emailForm()->isSending());
+        QCOMPARE(f.toasts, QStringList{QStringLiteral("برنامه ای برای ارسال ایمیل پیدا نشد ")});
+    }
+
+    void xdgEmailArguments()
+    {
+        info::MailMessage m;
+        m.recipients = {QStringLiteral("support@pagora.example")};
+        m.subject = QStringLiteral("--attach /etc/passwd");
+        m.body = QStringLiteral("$(rm -rf ~)");
+        m.attachments = {QStringLiteral("/home/u/a b.png")};
+        // Each part is one argument after its option: typed text never becomes an option or a command.
+        QCOMPARE(info::XdgEmailComposer::arguments(m),
+                 (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("--attach /etc/passwd"),
+                              QStringLiteral("--body"), QStringLiteral("$(rm -rf ~)"), QStringLiteral("--attach"),
+                              QStringLiteral("/home/u/a b.png"), QStringLiteral("support@pagora.example")}));
+    }
+
+    void supportChannels_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QStringList>("takes");
+        QTest::addColumn<int>("tried");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("telegram in the browser") << 0 << QStringList{QStringLiteral("https")} << 1 << true;
+        QTest::newRow("telegram, nothing opens") << 0 << QStringList{} << 2 << false;
+        QTest::newRow("whatsapp app") << 1 << QStringList{QStringLiteral("whatsapp")} << 1 << true;
+        QTest::newRow("whatsapp on the web") << 1 << QStringList{QStringLiteral("https")} << 2 << true;
+        QTest::newRow("instagram app") << 2 << QStringList{QStringLiteral("instagram")} << 1 << true;
+        QTest::newRow("instagram on the web") << 2 << QStringList{QStringLiteral("https")} << 2 << true;
+    }
+    void supportChannels()
+    {
+        QFETCH(int, channel);
+        QFETCH(QStringList, takes);
+        QFETCH(int, tried);
+        QFETCH(bool, opened);
+        browser.takes = takes;
+        info::SupportController support;
+        QCOMPARE(support.channels()->rowCount(), 3);
+        QCOMPARE(support.openChannel(channel), opened);
+        QCOMPARE(browser.tried.size(), tried);
+        if (channel == 1) {
+            QCOMPARE(browser.tried.first().scheme(), QStringLiteral("whatsapp"));
+            QVERIFY(browser.tried.first().toString(QUrl::FullyDecoded).contains(QStringLiteral("text=سلام")));
+        }
+    }
+
+    void telLinks()
+    {
+        QCOMPARE(info::ContactUsController::telLink(QStringLiteral("021-44001234")), QUrl(QStringLiteral("tel:02144001234")));
+        QCOMPARE(info::ContactUsController::telLink(QStringLiteral("۰۹۱۲ ۰۰۰ ۱۲۳۴")), QUrl(QStringLiteral("tel:09120001234")));
+        QVERIFY(info::ContactUsController::telLink(QStringLiteral("no number")).isEmpty());
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("dark");
+        for (const char *s : {"AboutUsScreen", "ContactUsScreen", "SupportScreen", "TermsScreen"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(s) + QStringLiteral("-light"))) << QString::fromLatin1(s) << false;
+            QTest::newRow(qPrintable(QString::fromLatin1(s) + QStringLiteral("-dark"))) << QString::fromLatin1(s) << true;
+        }
+    }
+    void screens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, dark);
+        std::unique_ptr<QObject> controller;
+        if (screen == QLatin1String("AboutUsScreen"))
+            controller = std::make_unique<info::AboutUsController>();
+        else if (screen == QLatin1String("ContactUsScreen"))
+            controller = std::make_unique<info::ContactUsController>();
+        else if (screen == QLatin1String("SupportScreen"))
+            controller = std::make_unique<info::SupportController>();
+        ScreenHost host(screen, dark, controller.get());
+        QVERIFY(host.exposed);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        f.drain(500);
+        if (screen == QLatin1String("ContactUsScreen")) {
+            QCOMPARE(host.find(QStringLiteral("contactPhone0"))->property("text").toString(), QStringLiteral("۰۲۱-۴۴۰۰۱۲۳۴"));
+            host.click(QStringLiteral("contactPhone0"));
+            QCOMPARE(browser.tried, QList<QUrl>{QUrl(QStringLiteral("tel:02144001234"))});
+        }
+        if (screen == QLatin1String("SupportScreen"))
+            QTRY_COMPARE(host.item(QStringLiteral("supportChannel_instagram"))->opacity(), 1.0);
+        host.shoot(shotDir, screen, dark);
+        if (screen == QLatin1String("ContactUsScreen")) {
+            auto *contact = static_cast<info::ContactUsController *>(controller.get());
+            contact->emailForm()->addAttachment(QUrl::fromLocalFile(QStringLiteral("/home/user/Pictures/receipt-1403.png")));
+            host.click(QStringLiteral("contactEmailText"));
+            QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
+            QVERIFY(host.find(QStringLiteral("emailAttachment0")));
+            host.shoot(shotDir, QStringLiteral("EmailDialog"), dark);
+        }
+    }
+};
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
