@@ -11,6 +11,8 @@
 #include "storage/RecordStore.h"
 #include "shell/AppLinks.h"
 #include "shell/ClientConfig.h"
+#include "shell/CrashReporter.h"
+#include "shell/InitService.h"
 #include "shell/Navigator.h"
 #include "shell/PrivateFiles.h"
 #include "shell/SingleInstance.h"
@@ -114,6 +116,8 @@ void Startup::initDependency()
     navigator->setReleaseDelayMs(kRouteReleaseDelayMs);
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // QML errors of the screens go to the crash log like any other toolkit error.
+    shell::CrashReporter::instance()->watchEngine(m_engine.get());
     // Our QML modules are compiled in under this prefix (not a default import path in Qt 6.4).
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Pagora/App/Main.qml")));
@@ -207,6 +211,8 @@ int Startup::start(const QStringList &arguments, const QProcessEnvironment &envi
         qCWarning(lcStartup) << "the data folder could not be made private";
     if (!openSettings())
         qCWarning(lcStartup) << "settings are kept in memory only this run";
+    // The error hooks (crash log) and the local event log live in the data folder.
+    shell::InitService::initFireBase(config.dataDir());
     net::HttpTransport::instance(); // one shared client, at most 5 requests per host
     shell::Translate::instance()->load(QStringLiteral("fa"));
 
