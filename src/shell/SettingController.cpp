@@ -4,6 +4,7 @@
 #include "shell/LocalDataEraser.h"
 #include "shell/Tools.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/SignOut.h"
 #include "shell/auth/AuthUsecase.h"
 #include "shell/device/DeviceModel.h"
 #include "shell/device/DeviceModelCommand.h"
@@ -102,7 +103,12 @@ QFuture<bool> SettingController::eraseLocalData()
         return QtFuture::makeReadyFuture(false);
     m_erasing = true;
     storage::RecordStore *store = recordStore();
-    return LocalDataEraser::erase(store, LocalDataEraser::current(store)).then(this, [this](bool erased) {
+    // The "auth" collection goes with the rest, so the reader's token kept for it goes too (the
+    // next start would otherwise sign the reader in again); "Token" stays, like every setting.
+    QFuture<bool> erasing = SignOut::forgetReaderToken().then([store] {
+        return LocalDataEraser::erase(store, LocalDataEraser::current(store));
+    }).unwrap();
+    return erasing.then(this, [this](bool erased) {
         m_erasing = false;
         if (!erased) {
             Tools::showDialog(QStringList{QStringLiteral("حذف همه داده ها انجام نشد")});

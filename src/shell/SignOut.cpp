@@ -30,18 +30,22 @@ QFuture<void> SignOut::forgetToken()
         settings->setValue(QStringLiteral("Basket"), QString());
         pending.append(settings->flush().then([](bool) {}));
     }
-    if (storage::SecretStore *secrets = storage::SecretStore::instance()) {
-        secrets->remove(storage::SecretStore::kAuthRecordKey);
-        pending.append(secrets->whenIdle());
-    }
+    pending.append(forgetReaderToken());
     ServiceRegistry *registry = ServiceRegistry::instance();
-    if (auto *account = registry->find<AccountController>())
-        account->setAuth(QString());
     if (auto *auth = registry->find<AuthController>())
         auth->checkToken();
-    if (pending.isEmpty())
-        return done();
     return QtFuture::whenAll(pending.begin(), pending.end()).then([](const QList<QFuture<void>> &) {});
+}
+
+QFuture<void> SignOut::forgetReaderToken()
+{
+    if (auto *account = ServiceRegistry::instance()->find<AccountController>())
+        account->setAuth(QString());
+    storage::SecretStore *secrets = storage::SecretStore::instance();
+    if (!secrets)
+        return done();
+    secrets->remove(storage::SecretStore::kAuthRecordKey);
+    return secrets->whenIdle();
 }
 
 QFuture<void> SignOut::deleteAuthCollection()

@@ -17,6 +17,10 @@ public:
     // store and the settings file is written.
     static QFuture<void> forgetToken();
 
+    // Only the reader's token: the "auth" record's secret is removed and no longer sent. Deleting
+    // all local data uses this alone, since "Token" is a key-value setting that stays.
+    static QFuture<void> forgetReaderToken();
+
     // forgetToken(), and the record collection "auth" (user, phone, cached library) deleted.
     static QFuture<void> deleteAuthCollection();
 };

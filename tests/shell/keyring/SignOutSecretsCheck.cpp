@@ -1,8 +1,9 @@
 // Signing out leaves no token behind, wherever the secrets are kept: after the profile tab's
 // sign-out and after a 401 answer, with the system keyring (a private session bus with an
-// unlocked gnome-keyring, see CMakeLists.txt) and with the owner-only file. Nothing of the token
-// is left in the keyring, the file, the settings or any other file, and the next start asks to
-// sign in.
+// unlocked gnome-keyring, see CMakeLists.txt) and with the owner-only file. Nothing of either
+// token is left in the keyring, the file, the settings or any other file, and the next start asks
+// to sign in. Deleting all local data takes the reader's token with the "auth" collection and
+// keeps "Token", a setting like the others.
 
 #include "features/profile/ProfileRepositoryImp.h"
 #include "net/ServiceContext.h"
@@ -112,7 +113,7 @@ private slots:
         QTest::addColumn<bool>("keyring");
         QTest::addColumn<QString>("how");
         for (const bool keyring : {true, false}) {
-            for (const QString &how : {QStringLiteral("sign-out"), QStringLiteral("401")}) {
+            for (const QString &how : {QStringLiteral("sign-out"), QStringLiteral("401"), QStringLiteral("delete all data")}) {
                 QTest::newRow(qPrintable((keyring ? QStringLiteral("keyring, ") : QStringLiteral("0600 file, ")) + how))
                     << keyring << how;
             }
@@ -127,6 +128,8 @@ private slots:
             QSKIP("needs a session bus with a keyring (run through ctest)");
         const QString service = QStringLiteral("PagoraTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString token = QStringLiteral("signed-in-") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString readerToken = QStringLiteral("reader-") + QUuid::createUuid().toString(QUuid::Id128);
+        const bool deleteAll = how == QLatin1String("delete all data");
         QTemporaryDir data;
         {
             Run run(service, data.path(), keyring);
@@ -135,17 +138,28 @@ private slots:
             // Signed in: the settings' "Token" and the reader's "auth" record, as a sign-in keeps them.
             run.settings->setValue(QStringLiteral("Token"), token);
             run.account()->setResInCache(
-                QJsonObject{{QStringLiteral("auth"), token},
+                QJsonObject{{QStringLiteral("auth"), readerToken},
                             {QStringLiteral("user"), QJsonObject{{QStringLiteral("title"), QStringLiteral("Maryam")}}}},
                 QStringLiteral("09120000000"));
             await(run.secrets->whenIdle());
             run.records->waitForIdle();
             run.auth()->checkToken();
             QVERIFY(run.auth()->isLoggedIn());
-            if (!keyring) // the 0600 file holds it, and nothing else does
+            if (!keyring) { // the 0600 file holds them, and nothing else does
                 QCOMPARE(filesContaining(data.path(), token.toUtf8()), QStringList{QStringLiteral("secrets.json")});
+                QCOMPARE(filesContaining(data.path(), readerToken.toUtf8()), QStringList{QStringLiteral("secrets.json")});
+            }
 
-            if (how == QLatin1String("sign-out")) {
+            if (deleteAll) {
+                auto *settingController = shell::ServiceRegistry::instance()->find<shell::SettingController>();
+                int quits = 0;
+                settingController->setQuit([&] { ++quits; });
+                QVERIFY(await(settingController->eraseLocalData()));
+                QCOMPARE(quits, 1);
+                QVERIFY(run.account()->authToken().isEmpty());
+                QVERIFY(!run.secrets->contains(storage::SecretStore::kAuthRecordKey));
+                QCOMPARE(run.settings->value(QStringLiteral("Token")).toString(), token);
+            } else if (how == QLatin1String("sign-out")) {
                 await(shell::SignOut::deleteAuthCollection());
             } else {
                 // Any call the service refuses with 401 signs out.
@@ -154,18 +168,23 @@ private slots:
                 QCOMPARE(answer.failure().statusCode(), 401);
                 await(run.secrets->whenIdle());
             }
-            QVERIFY(!run.auth()->isLoggedIn());
-            QVERIFY(run.account()->authToken().isEmpty());
-            QVERIFY(run.settings->value(QStringLiteral("Token")).toString().isEmpty());
-            QVERIFY(!run.secrets->contains(storage::SecretStore::kTokenKey));
             QVERIFY(!run.secrets->contains(storage::SecretStore::kAuthRecordKey));
-            if (how == QLatin1String("sign-out"))
+            QVERIFY(run.account()->authToken().isEmpty());
+            if (!deleteAll) {
+                QVERIFY(!run.auth()->isLoggedIn());
+                QVERIFY(run.settings->value(QStringLiteral("Token")).toString().isEmpty());
+                QVERIFY(!run.secrets->contains(storage::SecretStore::kTokenKey));
+            }
+            if (how != QLatin1String("401"))
                 QVERIFY(!run.records->collection(shell::AccountController::kAuthCollection).keys().result().contains(
                     QStringLiteral("user")));
         }
-        // Not in any file of the data folder (settings, records, the secrets file).
-        QVERIFY2(filesContaining(data.path(), token.toUtf8()).isEmpty(),
-                 qPrintable(filesContaining(data.path(), token.toUtf8()).join(QLatin1Char(' '))));
+        // The reader's token is in no file of the data folder (settings, records, the secrets
+        // file); "Token" is in none either, unless all data was deleted, which keeps it.
+        QVERIFY2(filesContaining(data.path(), readerToken.toUtf8()).isEmpty(),
+                 qPrintable(filesContaining(data.path(), readerToken.toUtf8()).join(QLatin1Char(' '))));
+        const QStringList keepToken = deleteAll && !keyring ? QStringList{QStringLiteral("secrets.json")} : QStringList{};
+        QCOMPARE(filesContaining(data.path(), token.toUtf8()), keepToken);
         if (!keyring) {
             const QString file = QDir(data.path()).filePath(QStringLiteral("secrets.json"));
             QVERIFY(!QFile::exists(file)
@@ -173,12 +192,13 @@ private slots:
                                                     | QFileDevice::ReadUser | QFileDevice::WriteUser));
         }
 
-        // The next start: nothing in the keyring or the file, so it asks to sign in.
+        // The next start: no reader token in the keyring or the file; after a sign-out it asks to
+        // sign in, after deleting all data the stored "Token" still signs in.
         Run next(service, data.path(), keyring);
-        QVERIFY(!next.secrets->contains(storage::SecretStore::kTokenKey));
         QVERIFY(!next.secrets->contains(storage::SecretStore::kAuthRecordKey));
+        QCOMPARE(next.secrets->contains(storage::SecretStore::kTokenKey), deleteAll);
         next.auth()->checkToken();
-        QVERIFY(!next.auth()->isLoggedIn());
+        QCOMPARE(next.auth()->isLoggedIn(), deleteAll);
         next.account()->getUserFromCache();
         QVERIFY(next.account()->authToken().isEmpty());
     }
