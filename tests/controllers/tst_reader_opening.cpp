@@ -5,9 +5,13 @@
 #include "features/reader/ReaderEvents.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderView.h"
+#include "shell/AnalyticsService.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 using namespace pagora;
@@ -270,6 +274,8 @@ private slots:
     void quittingWhileReadingSendsTheCloseEvent()
     {
         reader::ReaderEvents::clearRecorded();
+        QTemporaryDir logFolder;
+        shell::AnalyticsService::instance()->setFolder(logFolder.path());
         ReaderController *reader = f.openBook(firstBook());
         QVERIFY(landed(reader));
         QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
@@ -279,6 +285,23 @@ private slots:
         QCOMPARE(events.constLast().second.value(QStringLiteral("bookToken")).toString(), f.bookToken(firstBook()));
         f.closeBook();
         QCOMPARE(reader::ReaderEvents::recorded().size(), events.size());
+
+        // Both events reached the client's event log on disk.
+        shell::AnalyticsService::instance()->flush().waitForFinished();
+        QFile log(logFolder.filePath(QStringLiteral("events.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList names;
+        QString outBook;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const QJsonObject event = QJsonDocument::fromJson(line).object();
+            if (event.isEmpty())
+                continue;
+            names << event.value(QLatin1String("name")).toString();
+            outBook = event.value(QLatin1String("parameters")).toObject().value(QLatin1String("bookToken")).toString();
+        }
+        QCOMPARE(names, (QStringList{QStringLiteral("reader_screen"), QStringLiteral("reader_screen_out")}));
+        QCOMPARE(outBook, f.bookToken(firstBook()));
+        shell::AnalyticsService::instance()->setFolder(QString());
     }
 
     void sharesTheApplicationStore()

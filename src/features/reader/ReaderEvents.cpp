@@ -1,5 +1,7 @@
 #include "features/reader/ReaderEvents.h"
 
+#include "shell/AnalyticsService.h"
+
 #include <QLoggingCategory>
 
 namespace pagora::reader {
@@ -29,6 +31,8 @@ void ReaderEvents::logScreens(const QString &name, const QVariantMap &parameters
         s.recorded.removeFirst();
     if (s.sink)
         s.sink(name, parameters);
+    else
+        shell::AnalyticsService::instance()->logScreens(name, parameters);
 }
 
 void ReaderEvents::setSink(Sink sink)

@@ -9,8 +9,8 @@
 
 namespace pagora::reader {
 
-// The reader's analytics events ("reader_screen", "reader_screen_out"). They go to the installed
-// sink (the shell's analytics service); every event is also logged under "pagora.analytics" and
+// The reader's analytics events ("reader_screen", "reader_screen_out"). They go to the shell's
+// analytics service, or to a sink installed in its place; every event is also logged under "pagora.analytics" and
 // kept in a short in-memory list for diagnostics and tests.
 class ReaderEvents
 {
