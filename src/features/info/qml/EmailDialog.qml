@@ -22,7 +22,7 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(420, (parent ? parent.width : 420) - 30)
-    height: 450
+    height: Math.min(450, (parent ? parent.height : 450) - 30)
     padding: 0
 
     background: Rectangle {
