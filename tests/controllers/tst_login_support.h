@@ -59,6 +59,8 @@ public:
         if (!store->start(args))
             return false;
         net::ServiceContext::instance().setBaseAddress(store->baseUrl());
+        // Covers come from the service itself, as in the client's default set-up.
+        net::ServiceContext::instance().setImageBase(store->baseUrl());
         shell::Translate::instance()->load(QStringLiteral("fa"));
         return true;
     }

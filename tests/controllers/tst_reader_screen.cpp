@@ -15,6 +15,8 @@
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
 
+#include <cmath>
+
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
@@ -434,16 +436,31 @@ private slots:
         QTest::newRow("light 651") << 651 << false;
         QTest::newRow("dark 650") << 650 << true;
         QTest::newRow("dark 651") << 651 << true;
+        // Run on its own with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).
+        QTest::newRow("dpr2") << 651 << false;
     }
     void screenPictures()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
+        const bool dpr2 = QLatin1String(QTest::currentDataTag()) == QLatin1String("dpr2");
+        if (dpr2 && qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2"))
+            QSKIP("the device-pixel-ratio row runs with QT_SCALE_FACTOR=2");
         ReaderController *reader = openReady();
         QVERIFY(reader);
         ReaderHost host(reader, width, dark);
         QVERIFY(host.page());
-        const QString tag = QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width);
+        const QString tag = dpr2 ? QStringLiteral("dpr2") : QStringLiteral("%1-%2").arg(dark ? "dark" : "light").arg(width);
+        if (dpr2) {
+            // Every pixel of the screen is drawn: the window grabs at twice its size and the page
+            // image is decoded for the screen's pixels, not the layout's.
+            QCOMPARE(host.window->devicePixelRatio(), 2.0);
+            QCOMPARE(host.window->grabWindow().width(), host.window->width() * 2);
+            QQuickItem *image = host.find(QStringLiteral("pageImage%1").arg(reader->pageIndex()));
+            QVERIFY(image);
+            QTRY_VERIFY(image->width() > 0);
+            QCOMPARE(image->property("sourceSize").toSize().width(), int(std::ceil(image->width() * 2 * 2)));
+        }
         f.pump(300);
         const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
         QVERIFY(words.size() == 3);

@@ -42,7 +42,9 @@ Item {
 
     Books {
         id: tile
-        x: 15
+        // Anchored, not placed by x: anchors follow the right-to-left mirroring, x does not.
+        anchors.left: parent.left
+        anchors.leftMargin: 15
         y: 15
         width: row.tileWidth
         height: row.height - 30

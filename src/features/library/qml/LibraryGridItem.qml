@@ -118,8 +118,9 @@ Item {
             BookActionButton {
                 objectName: "readButton" + cell.index
                 anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: panel.top
-                anchors.bottomMargin: -28
+                // At the top of the 110 action area: it reaches 16 into the panel, just above the
+                // panel's buttons, so a narrow cell never puts it over the delete button.
+                anchors.top: parent.top
                 dimmed: !cell.controller.isConnected && cell.downloadProgress === 0
                 onPressed: cell.controller.readBook(cell.index)
             }

@@ -40,7 +40,9 @@ Item {
     Books {
         id: tile
         objectName: "searchRowCover"
-        x: 15
+        // Anchored, not placed by x: anchors follow the right-to-left mirroring, x does not.
+        anchors.left: parent.left
+        anchors.leftMargin: 15
         y: 15
         height: row.height - 30
         width: height * 0.725
