@@ -198,6 +198,16 @@ void HttpTransport::start(Pending pending)
             raw.body = reply->readAll();
         raw.error = reply->error();
         raw.errorText = reply->errorString();
+        // A body that stops short of the length it announced is a broken connection, never a
+        // shorter success (a compressed answer's length counts other bytes, so it is left out).
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool bodiless = shared->request.verb == "HEAD" || raw.status == 204
+            || raw.status == 304;
+        if (raw.error == QNetworkReply::NoError && announced.isValid() && !bodiless
+            && !reply->hasRawHeader("Content-Encoding") && raw.body.size() < announced.toLongLong()) {
+            raw.error = QNetworkReply::RemoteHostClosedError;
+            raw.errorText = QStringLiteral("the answer ended before its announced length");
+        }
         raw.timedOut = *timedOut;
         raw.cancelled = !raw.timedOut && raw.error == QNetworkReply::OperationCanceledError;
         if (raw.timedOut || raw.cancelled)

@@ -86,6 +86,13 @@ bool RecordDatabase::prepare(sqlite3_stmt **stmt, const char *sql)
 
 bool RecordDatabase::looksTruncated(const QString &path)
 {
+    // A process killed while folding its log into the file leaves the header ahead of the pages
+    // written so far; the log beside it still holds every page, and opening replays it. Only a
+    // file with nothing to recover from is judged by its size.
+    for (const char *log : {"-wal", "-journal"}) {
+        if (QFileInfo(path + QLatin1String(log)).size() > 0)
+            return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

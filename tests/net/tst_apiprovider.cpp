@@ -145,6 +145,24 @@ private slots:
         QCOMPARE(result.value().json().toArray().size(), 2);
     }
 
+    // An answer that stops short of the length it announced is a broken connection, not a
+    // shorter success (a book archive cut in half must not reach the unpacker).
+    void answerCutShortOfItsLengthIsAConnectionFailure()
+    {
+        m_server.setHandler([](const MiniHttpServer::Request &) {
+            MiniHttpServer::Response response;
+            response.contentType = "application/zip";
+            response.body = QByteArray(3 << 20, 'x');
+            response.announcedLength = response.body.size() * 2;
+            return response;
+        });
+        for (int round = 0; round < 20; ++round) {
+            const auto result = await(TestDescription(m_server.baseUrl(), "/archive").request());
+            QVERIFY2(!result.isOk(), qPrintable(QString::number(round)));
+            QVERIFY(result.failure().is<ConnectionFailure>());
+        }
+    }
+
     void offlineGivesConnectionFailureButBaseClientServerFailure()
     {
         QTcpServer probe;

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace pagora::records;
 using namespace pagora::storage;
 
@@ -308,6 +310,53 @@ private slots:
     // A collection file that is not a database, or one cut short, is set aside beside itself; the
     // collection starts afresh, one line goes to the log, the owner hears of it once, and saving
     // goes on.
+    // A writer killed while folding its log into the file: the header already counts pages the
+    // file does not have yet, and the log beside it still holds them. Opening replays the log;
+    // nothing is set aside and every record is there.
+    void fileCaughtMidCheckpointIsRecovered()
+    {
+        QTemporaryDir scratch;
+        const QString live = scratch.filePath(QStringLiteral("live.db"));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(live).constData(), &db), SQLITE_OK);
+        const auto run = [db](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+        QVERIFY(run("PRAGMA journal_mode=WAL"));
+        QVERIFY(run("PRAGMA wal_autocheckpoint=0"));
+        QVERIFY(run("CREATE TABLE records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"));
+        QVERIFY(run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) "
+                    "INSERT INTO records SELECT 'k' || i, randomblob(3000) FROM n"));
+        // The files as a kill would find them before the fold: a short file and a full log.
+        const QString crashed = m_folder + QStringLiteral("/") + CollectionFiles::fileName(QStringLiteral("ebooks"));
+        m_store.reset();
+        QFile::remove(crashed);
+        QVERIFY(QFile::copy(live, crashed));
+        QVERIFY(QFile::copy(live + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+        // The fold writes the first page, with the new page count, before the others.
+        QVERIFY(run("PRAGMA wal_checkpoint(TRUNCATE)"));
+        sqlite3_close(db);
+        QFile folded(live);
+        QVERIFY(folded.open(QIODevice::ReadOnly));
+        const QByteArray firstPage = folded.read(4096);
+        QFile target(crashed);
+        QVERIFY(target.open(QIODevice::ReadWrite));
+        QVERIFY(target.size() < folded.size());
+        QCOMPARE(target.write(firstPage), qint64(firstPage.size()));
+        target.close();
+
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QSignalSpy problems(m_store.get(), &RecordStore::problem);
+        QVERIFY(await(m_store->open(m_folder)));
+        QCOMPARE(await(m_store->collection(QStringLiteral("ebooks")).keys()).size(), 40);
+        QCoreApplication::processEvents();
+        QCOMPARE(problems.size(), 0);
+        QVERIFY(QDir(m_folder).entryList({QStringLiteral("*.broken-*")}, QDir::Files).isEmpty());
+        // The last row's bytes are whole.
+        RecordDatabase raw;
+        QVERIFY(raw.open(crashed, RecordDatabase::Durability::Full));
+        QCOMPARE(raw.get(QStringLiteral("k39")).value_or(QByteArray()).size(), 3000);
+    }
+
     void damagedFileIsSetAsideAndSavingGoesOn_data()
     {
         QTest::addColumn<bool>("truncate");

@@ -123,7 +123,8 @@ void MiniHttpServer::answer(QTcpSocket *socket, const Request &request)
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
         + (response.reason.isEmpty() ? standardReason(response.status) : response.reason) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Content-Length: "
+        + QByteArray::number(response.announcedLength >= 0 ? response.announcedLength : response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += response.body;
     socket->write(out);

@@ -36,6 +36,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         QByteArray reason; // empty: a standard phrase
+        qint64 announcedLength = -1; // the Content-Length sent; -1: the body's own
     };
     using Handler = std::function<Response(const Request &)>;
 
