@@ -4,26 +4,14 @@
 #include "core/layout/ReadingOrder.h"
 #include "core/search/BookTextIndex.h"
 #include "core/search/SearchText.h"
+#include "support/ParagraphWords.h"
 
 #include <QTest>
 
 using namespace pagora::core;
+using pagora::test::paragraph;
 
 namespace {
-
-// One paragraph whose words stand on the given lines, right to left, top to bottom.
-QList<QList<LayoutSourceWord>> paragraph(const QList<QStringList> &lines)
-{
-    QList<LayoutSourceWord> words;
-    for (int l = 0; l < lines.size(); ++l) {
-        const double top = 0.1 + l * 0.05;
-        for (int k = 0; k < lines.at(l).size(); ++k) {
-            const double right = 0.9 - k * 0.1;
-            words.append({lines.at(l).at(k), {right - 0.08, top, right, top + 0.03}, QStringLiteral("rtl")});
-        }
-    }
-    return {words};
-}
 
 BookTextIndex book()
 {
