@@ -131,6 +131,8 @@ class TestReaderScreen : public QObject
         const QString dir = qEnvironmentVariable("PAGORA_SHOT_DIR");
         if (dir.isEmpty() || !host.window)
             return;
+        // Menus and panels slide in on the wall clock: let them arrive before the picture.
+        QTest::qWait(600);
         host.window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
