@@ -26,7 +26,7 @@ Item {
 
     SequentialAnimation {
         id: appear
-        PauseAnimation { duration: Math.min(row.index, 8) * 100 }
+        PauseAnimation { duration: Math.min(Math.max(row.index, 0), 8) * 100 }
         ParallelAnimation {
             NumberAnimation { target: row; property: "opacity"; to: 1; duration: 500 }
             NumberAnimation { target: shift; property: "y"; to: 0; duration: 500 }

@@ -57,7 +57,7 @@ Column {
             onClicked: row.openBook(tile.token)
             SequentialAnimation {
                 id: appear
-                PauseAnimation { duration: Math.min(tile.index, 8) * 100 }
+                PauseAnimation { duration: Math.min(Math.max(tile.index, 0), 8) * 100 }
                 ParallelAnimation {
                     NumberAnimation { target: tile; property: "opacity"; to: 1; duration: 500 }
                     NumberAnimation { target: shift; property: "x"; to: 0; duration: 500 }

@@ -23,7 +23,7 @@ Item {
 
     SequentialAnimation {
         id: appear
-        PauseAnimation { duration: Math.min(row.index % 12, 8) * 100 }
+        PauseAnimation { duration: Math.min(Math.max(row.index, 0) % 12, 8) * 100 }
         ParallelAnimation {
             NumberAnimation { target: row; property: "opacity"; to: 1; duration: 500 }
             NumberAnimation { target: shift; property: "y"; to: 0; duration: 500 }
