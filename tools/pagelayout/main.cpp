@@ -1,12 +1,15 @@
-// Lays out one page as the reader does and prints its lines as JSON.
+// Lays out one page as the reader does and prints its lines as JSON, or prints the order in which
+// its words are read.
 //
 //   pagora-pagelayout [--width W --height H] [--page N] [--compact] [FILE|-]
+//   pagora-pagelayout --reading-order [--page N] [FILE|-]
 //
 // The input is a page object as the service sends it, the same wrapped in {"data": …},
 // or a whole e-book document ({"pages": [...]}) together with --page.
 
 #include "core/layout/PageJson.h"
 #include "core/layout/PageLayouter.h"
+#include "core/layout/ReadingOrder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,13 +40,17 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints the reading-order lines of a page's OCR words as JSON.\n"
-        "Pixel boxes use --width/--height, else the page's info size, else 1000 x 1000."));
+        "Pixel boxes use --width/--height, else the page's info size, else 1000 x 1000.\n"
+        "With --reading-order: the page's words in the order they are read, one word per line,\n"
+        "as parNumber<TAB>wordNumber<TAB>text (the layout's numbering of the word)."));
     parser.addHelpOption();
     const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Displayed page width in pixels."), QStringLiteral("W"));
     const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Displayed page height in pixels."), QStringLiteral("H"));
     const QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("Page index when the input is a whole e-book."), QStringLiteral("N"));
     const QCommandLineOption compactOption(QStringLiteral("compact"), QStringLiteral("One-line JSON output."));
-    parser.addOptions({widthOption, heightOption, pageOption, compactOption});
+    const QCommandLineOption readingOrderOption(QStringLiteral("reading-order"),
+        QStringLiteral("Print the words in reading order, one per line: parNumber, wordNumber and text, tab-separated."));
+    parser.addOptions({widthOption, heightOption, pageOption, compactOption, readingOrderOption});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Page JSON file; '-' or nothing reads standard input."));
     parser.process(app);
 
@@ -77,6 +84,13 @@ int main(int argc, char *argv[])
         if (!ok || index < 0 || index >= pages.size())
             return fail(QStringLiteral("no page %1").arg(parser.value(pageOption)));
         page = pages.at(index).toObject();
+    }
+
+    if (parser.isSet(readingOrderOption)) {
+        QTextStream out(stdout);
+        for (const LayoutWord &w : ReadingOrder::pageWords(PageJson::elements(page)))
+            out << w.parNumber << '\t' << w.wordNumber << '\t' << w.str << '\n';
+        return 0;
     }
 
     QSizeF size = PageJson::pageSize(page, QSizeF(1000, 1000));

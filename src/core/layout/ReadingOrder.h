@@ -7,9 +7,11 @@
 namespace pagora::core {
 
 // The one place that says in which order the words of a page are read, for everything that reads
-// a page's text rather than drawing it (search inside a stored book, export of marked text). Today
-// it is the line layout's own order: lines as the layout numbers them, words in line order. A
-// better reading order replaces the body of pageWords and nothing else.
+// a page's text rather than drawing it (search inside a stored book, export of marked text, the
+// screen reader). It is found from the whitespace on the page (ColumnReader): columns, blocks and
+// lines as a reader sees them, which the line layout's own order gets wrong on scanned pages with
+// narrow gutters or small words off the baseline. The layout's numbering stays as it is: stored
+// annotation ranges are counted with it.
 class ReadingOrder
 {
 public:
