@@ -21,6 +21,9 @@ PACKAGES=(
   libssl-dev zlib1g-dev
   # fonts (Persian glyphs for the client and the demo book generator)
   fonts-noto-core fonts-dejavu-core fontconfig python3-fonttools
+  # OCR engine with Persian and English, for regenerating the reading-order corpus
+  # (scripts/reading-order-corpus.sh; the tests read the committed results only)
+  tesseract-ocr tesseract-ocr-fas tesseract-ocr-eng
   # keyring test path and screens
   dbus dbus-x11 gnome-keyring libsecret-tools xvfb xauth x11-utils imagemagick xdg-utils
   desktop-file-utils sqlite3 curl
