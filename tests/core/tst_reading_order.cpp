@@ -187,6 +187,28 @@ private slots:
         }
     }
 
+    void oddBoxesGiveEveryWordOnce_data()
+    {
+        QTest::addColumn<QList<QList<double>>>("boxes");
+        QTest::newRow("all in one place") << QList<QList<double>>(6, {0.2, 0.2, 0.3, 0.25});
+        QTest::newRow("no height") << QList<QList<double>>{{0.8, 0.1, 0.9, 0.1}, {0.6, 0.1, 0.7, 0.1}, {0.1, 0.5, 0.2, 0.5}};
+        QTest::newRow("edges swapped, off the page")
+            << QList<QList<double>>{{0.9, 0.1, 0.8, 0.13}, {0.3, 0.15, 0.1, 0.12}, {-0.5, 2.0, 1.5, -1.0}, {0.5, 0.5, 0.5, 0.5}};
+    }
+
+    void oddBoxesGiveEveryWordOnce()
+    {
+        QFETCH(QList<QList<double>>, boxes);
+        QList<LayoutSourceWord> words;
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            words.append({QString::number(i), boxes.at(i), QStringLiteral("rtl")});
+        QStringList order = texts(ReadingOrder::pageWords({words}));
+        QCOMPARE(order.size(), boxes.size());
+        order.sort();
+        for (qsizetype i = 0; i < boxes.size(); ++i)
+            QCOMPARE(order.at(i), QString::number(i));
+    }
+
     void emptyPage()
     {
         QVERIFY(ReadingOrder::pageWords({}).isEmpty());
