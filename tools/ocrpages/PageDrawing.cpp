@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -69,6 +70,24 @@ qreal drawText(QPainter &painter, const QString &text, const Style &s, qreal lef
     layout.endLayout();
     layout.draw(&painter, QPointF(left, top));
     return y;
+}
+
+// What a scanner makes of a printed page: softer edges (taken at a lower resolution) and specks
+// of dust and toner. Seeded, so a page comes out the same every time.
+QImage scanned(const QImage &page)
+{
+    QImage out = page.scaled(page.size() * 0.55, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .scaled(page.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB32);
+    QRandomGenerator random(1700);
+    const int specks = out.width() * out.height() / 400;
+    for (int i = 0; i < specks; ++i) {
+        const int x = random.bounded(out.width());
+        const int y = random.bounded(out.height());
+        const int grey = random.bounded(2) ? random.bounded(120, 200) : 255;
+        out.setPixel(x, y, qRgb(grey, grey, grey));
+    }
+    return out;
 }
 
 QStringList texts(const QJsonValue &value)
@@ -170,5 +189,8 @@ QImage PageDrawing::draw(const QJsonObject &page, QString *error)
     }
     if (y > height - margin && error)
         *error = QStringLiteral("the rows run %1 px past the foot of the page").arg(int(y - (height - margin)));
+    painter.end();
+    if (page.value(QLatin1String("scan")).toBool(false))
+        return scanned(image);
     return image;
 }

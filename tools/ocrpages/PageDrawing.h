@@ -7,7 +7,7 @@
 // Draws one page of the reading-order corpus from its description:
 //
 //   {"width": 1700, "height": 2200, "margin": 120, "fontSize": 30, "leading": 1.2,
-//    "justify": false, "skew": 0,
+//    "justify": false, "skew": 0, "scan": false,
 //    "rows": [{"kind": "heading", "text": "…"},
 //             {"kind": "paragraph", "text": "…"},
 //             {"kind": "columns", "gutter": 40, "right": ["…", …], "left": ["…", …]},
@@ -19,7 +19,8 @@
 // side with the gutter between them (the right column is read first); footnotes go to the foot of
 // the page under a short rule. Persian text runs right to left, equations left to right.
 // "leading" is the line pitch in font heights, "justify" sets paragraphs flush on both sides (word
-// spaces stretch), "skew" turns the whole page by that many degrees as a scanner might.
+// spaces stretch), "skew" turns the whole page by that many degrees as a scanner might, "scan"
+// softens the picture and adds specks as a scanner does.
 class PageDrawing
 {
 public:
