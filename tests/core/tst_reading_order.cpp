@@ -167,6 +167,21 @@ private slots:
                               QStringLiteral("(۱۲)"), QStringLiteral("rate"), QStringLiteral("2"), QStringLiteral("است")}));
     }
 
+    void aLineOfEnglishNamesReadsInItsParagraphsDirection()
+    {
+        const QString ltr = QStringLiteral("ltr");
+        // The middle line is mostly English, the paragraph Persian: the English run stands at the
+        // line's right end and still reads before the Persian word on its left.
+        const Page page{line(0.9, 0.1, {{QStringLiteral("این")}, {QStringLiteral("قانون")}, {QStringLiteral("به")}, {QStringLiteral("نام")}})
+                        + line(0.9, 0.13, {{QStringLiteral("law"), 0.04, ltr}, {QStringLiteral("second"), 0.07, ltr},
+                                           {QStringLiteral("Newton's"), 0.09, ltr}, {QStringLiteral("شناخته")}})
+                        + line(0.9, 0.16, {{QStringLiteral("می‌شود")}, {QStringLiteral("و")}, {QStringLiteral("ساده")}, {QStringLiteral("است")}})};
+        const QStringList order = texts(ReadingOrder::pageWords(page));
+        QCOMPARE(order.mid(4, 4), (QStringList{QStringLiteral("Newton's"), QStringLiteral("second"), QStringLiteral("law"),
+                                               QStringLiteral("شناخته")}));
+        QCOMPARE(order.size(), 12);
+    }
+
     void numberingIsTheLayouts()
     {
         const QList<LayoutSourceWord> right = column(QStringLiteral("R"), 0.9, 0.39, 0.1, 3);

@@ -75,7 +75,10 @@ void ColumnReader::readRegion(const QList<int> &region, QList<QList<int>> &out) 
     QList<QList<int>> merged{blocks.first()};
     for (qsizetype k = 1; k < blocks.size(); ++k) {
         const QList<int> joined = merged.last() + blocks.at(k);
-        if (verticalGap(merged.last(), blocks.at(k)) <= m_metrics.maxColumnBreak() && !gutters(joined).isEmpty())
+        // Both must be columns on their own: a page number or a centred line standing in the
+        // gutter's strip below the columns would otherwise be read as a column of its own.
+        if (verticalGap(merged.last(), blocks.at(k)) <= m_metrics.maxColumnBreak() && !gutters(merged.last()).isEmpty()
+            && !gutters(blocks.at(k)).isEmpty() && !gutters(joined).isEmpty())
             merged.last() = joined;
         else
             merged.append(blocks.at(k));
@@ -127,6 +130,9 @@ void ColumnReader::readBands(const QList<int> &region, QList<QList<int>> &out) c
         left = std::min(left, m_words.at(i).box().minX());
         right = std::max(right, m_words.at(i).box().maxX());
     }
+    // The block's lines read in the block's direction, as a paragraph's lines do: a Persian line
+    // that is mostly an English name still reads right to left.
+    const bool rightToLeft = TextLineOrder::readsRightToLeft(region, m_words);
     qsizetype start = 0;
     while (start < parts.size()) {
         QList<Gap> shared = freeX(parts.at(start), left, right);
@@ -153,12 +159,12 @@ void ColumnReader::readBands(const QList<int> &region, QList<QList<int>> &out) c
             start = end;
             continue;
         }
-        readLines(parts.at(start), out);
+        readLines(parts.at(start), rightToLeft, out);
         ++start;
     }
 }
 
-void ColumnReader::readLines(const QList<int> &region, QList<QList<int>> &out) const
+void ColumnReader::readLines(const QList<int> &region, bool rightToLeft, QList<QList<int>> &out) const
 {
     // Lines by the page's typical line height, not by the union of their words' boxes: the union
     // of a line grows with every tall word and ends up swallowing the next line's small words.
@@ -178,7 +184,7 @@ void ColumnReader::readLines(const QList<int> &region, QList<QList<int>> &out) c
         sum = y;
     }
     for (const QList<int> &line : found)
-        out.append(TextLineOrder::order(line, m_words));
+        out.append(TextLineOrder::order(line, m_words, rightToLeft));
 }
 
 QList<ColumnReader::Gap> ColumnReader::freeX(const QList<int> &region, double left, double right) const
@@ -215,9 +221,11 @@ QList<ColumnReader::Gap> ColumnReader::gutters(const QList<int> &region) const
         QList<int> after;
         for (const int i : region)
             (centreX(m_words.at(i)) < g.from ? before : after).append(i);
-        // A gutter has columns on both sides; a wide space that happens to line up in two lines
-        // leaves a single line on one side at most.
-        if (lineCount(before) >= 2 && lineCount(after) >= 2)
+        // A gutter has columns on both sides. Word spaces of neighbouring lines line up now and
+        // then, the wider spaces of justified text more often: a strip hardly wider than a space
+        // counts only with four lines on either side, a wider one with two.
+        const int lines = g.to - g.from >= 2 * m_metrics.minGutter() ? 2 : 4;
+        if (lineCount(before) >= lines && lineCount(after) >= lines)
             found.append(g);
     }
     return found;

@@ -10,8 +10,8 @@ namespace pagora::core {
 // Finds the text lines of a page in the order they are read, from the whitespace on the page:
 //
 // - A column gutter is a vertical strip without words that runs the whole height of a block,
-//   with at least two lines on either side; the block is read column by column, the right column
-//   first on a right-to-left page.
+//   with at least two lines on either side (four when the strip is hardly wider than a word
+//   space); the block is read column by column, the right column first on a right-to-left page.
 // - Blocks are separated by whitespace across the page taller than ordinary line spacing
 //   (paragraph spacing, the space around a heading, an equation, a caption or a footnote); where
 //   no such space parts a heading or other full-width line from the columns under it, runs of
@@ -35,7 +35,7 @@ private:
 
     void readRegion(const QList<int> &region, QList<QList<int>> &out) const;
     void readBands(const QList<int> &region, QList<QList<int>> &out) const;
-    void readLines(const QList<int> &region, QList<QList<int>> &out) const;
+    void readLines(const QList<int> &region, bool rightToLeft, QList<QList<int>> &out) const;
     bool readColumns(const QList<int> &region, QList<QList<int>> &out) const;
 
     QList<Gap> freeX(const QList<int> &region, double left, double right) const;

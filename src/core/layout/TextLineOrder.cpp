@@ -27,7 +27,23 @@ Direction directionOf(const LayoutWord &w)
 
 } // namespace
 
-QList<int> TextLineOrder::order(const QList<int> &line, const QList<LayoutWord> &words)
+bool TextLineOrder::readsRightToLeft(const QList<int> &paragraph, const QList<LayoutWord> &words)
+{
+    int lefts = 0;
+    int rights = 0;
+    for (const int i : paragraph) {
+        const Direction d = directionOf(words.at(i));
+        lefts += d == Direction::Left ? 1 : 0;
+        rights += d == Direction::Right ? 1 : 0;
+    }
+    if (lefts == 0 && rights == 0) {
+        for (const int i : paragraph)
+            (words.at(i).isLtr() ? lefts : rights) += 1;
+    }
+    return rights >= lefts;
+}
+
+QList<int> TextLineOrder::order(const QList<int> &line, const QList<LayoutWord> &words, bool rightToLeft)
 {
     // Left to right on the page.
     QList<int> visual = line;
@@ -36,19 +52,6 @@ QList<int> TextLineOrder::order(const QList<int> &line, const QList<LayoutWord> 
         const WordBox y = words.at(b).box();
         return x.minX() != y.minX() ? x.minX() < y.minX() : x.maxX() < y.maxX();
     });
-
-    int lefts = 0;
-    int rights = 0;
-    for (const int i : visual) {
-        const Direction d = directionOf(words.at(i));
-        lefts += d == Direction::Left ? 1 : 0;
-        rights += d == Direction::Right ? 1 : 0;
-    }
-    if (lefts == 0 && rights == 0) {
-        for (const int i : visual)
-            (words.at(i).isLtr() ? lefts : rights) += 1;
-    }
-    const bool rightToLeft = rights >= lefts;
     const Direction major = rightToLeft ? Direction::Right : Direction::Left;
     const Direction minor = rightToLeft ? Direction::Left : Direction::Right;
 
