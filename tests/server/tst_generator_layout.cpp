@@ -2,6 +2,7 @@
 // layout (rows by vertical overlap, column split at wide gaps) the text's own reading order.
 #include "core/layout/PageJson.h"
 #include "core/layout/PageLayouter.h"
+#include "core/layout/ReadingOrder.h"
 #include "generator/BookCatalogue.h"
 #include "generator/EbookJson.h"
 #include "generator/BookComposer.h"
@@ -137,6 +138,7 @@ private slots:
     void readingOrderMatchesTheText();
     void readingOrderHoldsOnEveryPage();
     void clientLayoutReadsEveryPageInTextOrder();
+    void readingOrderIsTheTextOrderOnEveryPage();
     void twoColumnRowsSplitAtTheGutter();
     void figurePageHasAFigureAndNoWords();
     void wordsCarryTheirDirection();
@@ -324,6 +326,25 @@ void GeneratorLayoutTest::clientLayoutReadsEveryPageInTextOrder()
         }
     }
     QVERIFY(twoColumnLines > 0);
+}
+
+void GeneratorLayoutTest::readingOrderIsTheTextOrderOnEveryPage()
+{
+    // The client's reading order (what search, export and the screen reader read) gives every
+    // word of every page, English runs included, in the order the text was written.
+    for (int book = 0; book < m_plans.size(); ++book) {
+        for (const PagePlan &page : m_plans.at(book).pages) {
+            const RenderedPage rendered = PageRenderer::render(m_plans.at(book), page, 7);
+            const QJsonObject json = EbookJson::page(m_books.at(book), page.index, rendered.elements);
+            QStringList expected;
+            QStringList actual;
+            for (const pagora::core::LayoutWord &w : pagora::core::PageLayouter::setWordsMaped(pagora::core::PageJson::elements(json)))
+                expected.append(w.str);
+            for (const pagora::core::LayoutWord &w : pagora::core::ReadingOrder::pageWords(pagora::core::PageJson::elements(json)))
+                actual.append(w.str);
+            QVERIFY2(actual == expected, qPrintable(QStringLiteral("book %1 page %2").arg(book).arg(page.index)));
+        }
+    }
 }
 
 void GeneratorLayoutTest::twoColumnRowsSplitAtTheGutter()
