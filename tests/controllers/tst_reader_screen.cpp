@@ -26,6 +26,9 @@ using namespace pagora;
 using pagora::reader::PaperController;
 using pagora::reader::ReaderController;
 using pagora::test::ReaderHost;
+using pagora::test::drag;
+using pagora::test::threeWordsNearMiddle;
+using pagora::test::windowPointOfWord;
 
 
 class TestReaderScreen : public QObject
@@ -37,71 +40,7 @@ class TestReaderScreen : public QObject
     QJsonObject firstBook() const { return f.library.first(); }
 
     // Opens the first demo book and waits until its first page is drawn and laid out.
-    ReaderController *openReady()
-    {
-        ReaderController *reader = f.openBook(firstBook());
-        const bool ready = f.waitFor([reader] {
-            if (reader->opening()->state() != QLatin1String("success"))
-                return false;
-            PaperController *paper = reader->getPaperController(reader->pageIndex());
-            return paper && paper->imageStatus() == QLatin1String("done") && !paper->imageBytes().isEmpty()
-                && reader->layout()->isLaidOut(reader->pageIndex());
-        }, 20000);
-        return ready ? reader : nullptr;
-    }
-
-
-    // The window point at the middle of a laid-out word of the current page, through the
-    // view's zoom, pan and page placement.
-    QPoint windowPointOfWord(ReaderController *reader, ReaderHost &host, const QVariantMap &word)
-    {
-        const auto *view = reader->view();
-        const QSizeF laidOut = reader->layout()->layoutSize(reader->pageIndex());
-        const double sx = view->pageDisplayWidth() / laidOut.width();
-        const double sy = view->pageDisplayHeight() / laidOut.height();
-        const QPointF inPage((word.value(QStringLiteral("left")).toDouble() + word.value(QStringLiteral("width")).toDouble() / 2) * sx,
-                             (word.value(QStringLiteral("top")).toDouble() + word.value(QStringLiteral("height")).toDouble() / 2) * sy);
-        const QPointF area(view->pageLeft() + inPage.x(), view->pageTop() + inPage.y());
-        const QPointF c = view->viewCenter();
-        const QPointF gallery = (area - c) * view->viewScale() + c + view->panOffset();
-        QQuickItem *pointer = host.find(QStringLiteral("pagePointer"));
-        return pointer->mapToScene(gallery).toPoint();
-    }
-
-    // Three words in reading order on one line, the first as near the middle of the view as can be.
-    QList<QVariantMap> threeWordsNearMiddle(ReaderController *reader, ReaderHost &host)
-    {
-        const QVariantList words = reader->layout()->wordsByPage(reader->pageIndex());
-        QHash<int, QVariantMap> byId;
-        for (const QVariant &v : words)
-            byId.insert(v.toMap().value(QStringLiteral("id")).toInt(), v.toMap());
-        QQuickItem *pointer = host.find(QStringLiteral("pagePointer"));
-        const QPointF middle = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2));
-        QList<QVariantMap> best;
-        double bestDistance = 1e18;
-        for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
-            const QVariantMap a = it.value();
-            const QVariantMap b = byId.value(it.key() + 1);
-            const QVariantMap c = byId.value(it.key() + 2);
-            if (b.isEmpty() || c.isEmpty() || a.value(QStringLiteral("line")) != b.value(QStringLiteral("line"))
-                || a.value(QStringLiteral("line")) != c.value(QStringLiteral("line")))
-                continue;
-            if (a.value(QStringLiteral("width")).toDouble() < 6 || b.value(QStringLiteral("width")).toDouble() < 6
-                || c.value(QStringLiteral("width")).toDouble() < 6)
-                continue;
-            const QPointF pa = windowPointOfWord(reader, host, a);
-            const QPointF pc = windowPointOfWord(reader, host, c);
-            const QRectF inside = pointer->mapRectToScene(QRectF(0, 0, pointer->width(), pointer->height())).adjusted(10, 10, -10, -10);
-            if (!inside.contains(pa) || !inside.contains(pc))
-                continue;
-            const double d = QLineF(pa, middle).length();
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = {a, b, c};
-            }
-        }
-        return best;
-    }
+    ReaderController *openReady() { return test::openReadyBook(f, firstBook()); }
 
     static QList<int> idsOf(const QVariantList &words)
     {
@@ -110,14 +49,6 @@ class TestReaderScreen : public QObject
             ids.append(v.toMap().value(QStringLiteral("id")).toInt());
         std::sort(ids.begin(), ids.end());
         return ids;
-    }
-
-    void drag(ReaderHost &host, QPoint from, QPoint to)
-    {
-        QTest::mousePress(host.window, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 8; ++i)
-            QTest::mouseMove(host.window, from + (to - from) * i / 8);
-        QTest::mouseRelease(host.window, Qt::LeftButton, Qt::NoModifier, to);
     }
 
     QString zoomLabelText(ReaderHost &host)

@@ -4,12 +4,18 @@
 
 #include "tst_reader_support.h"
 
+#include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
+#include "features/reader/ReaderOpening.h"
+#include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderView.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QLineF>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 namespace pagora::test {
@@ -88,5 +94,78 @@ public:
     QStringList warnings;
 };
 
+// Opens a book and waits until its first page is drawn and laid out; null when it never is.
+inline reader::ReaderController *openReadyBook(ReaderFixture &f, const QJsonObject &book)
+{
+    reader::ReaderController *reader = f.openBook(book);
+    const bool ready = f.waitFor([reader] {
+        if (reader->opening()->state() != QLatin1String("success"))
+            return false;
+        reader::PaperController *paper = reader->getPaperController(reader->pageIndex());
+        return paper && paper->imageStatus() == QLatin1String("done") && !paper->imageBytes().isEmpty()
+            && reader->layout()->isLaidOut(reader->pageIndex());
+    }, 20000);
+    return ready ? reader : nullptr;
+}
+
+// The window point at the middle of a laid-out word of the current page, through the
+// view's zoom, pan and page placement.
+inline QPoint windowPointOfWord(reader::ReaderController *reader, ReaderHost &host, const QVariantMap &word)
+{
+    const auto *view = reader->view();
+    const QSizeF laidOut = reader->layout()->layoutSize(reader->pageIndex());
+    const double sx = view->pageDisplayWidth() / laidOut.width();
+    const double sy = view->pageDisplayHeight() / laidOut.height();
+    const QPointF inPage((word.value(QStringLiteral("left")).toDouble() + word.value(QStringLiteral("width")).toDouble() / 2) * sx,
+                         (word.value(QStringLiteral("top")).toDouble() + word.value(QStringLiteral("height")).toDouble() / 2) * sy);
+    const QPointF area(view->pageLeft() + inPage.x(), view->pageTop() + inPage.y());
+    const QPointF c = view->viewCenter();
+    const QPointF gallery = (area - c) * view->viewScale() + c + view->panOffset();
+    QQuickItem *pointer = host.find(QStringLiteral("pagePointer"));
+    return pointer->mapToScene(gallery).toPoint();
+}
+
+// Three words in reading order on one line, the first as near the middle of the view as can be.
+inline QList<QVariantMap> threeWordsNearMiddle(reader::ReaderController *reader, ReaderHost &host)
+{
+    const QVariantList words = reader->layout()->wordsByPage(reader->pageIndex());
+    QHash<int, QVariantMap> byId;
+    for (const QVariant &v : words)
+        byId.insert(v.toMap().value(QStringLiteral("id")).toInt(), v.toMap());
+    QQuickItem *pointer = host.find(QStringLiteral("pagePointer"));
+    const QPointF middle = pointer->mapToScene(QPointF(pointer->width() / 2, pointer->height() / 2));
+    QList<QVariantMap> best;
+    double bestDistance = 1e18;
+    for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+        const QVariantMap a = it.value();
+        const QVariantMap b = byId.value(it.key() + 1);
+        const QVariantMap c = byId.value(it.key() + 2);
+        if (b.isEmpty() || c.isEmpty() || a.value(QStringLiteral("line")) != b.value(QStringLiteral("line"))
+            || a.value(QStringLiteral("line")) != c.value(QStringLiteral("line")))
+            continue;
+        if (a.value(QStringLiteral("width")).toDouble() < 6 || b.value(QStringLiteral("width")).toDouble() < 6
+            || c.value(QStringLiteral("width")).toDouble() < 6)
+            continue;
+        const QPointF pa = windowPointOfWord(reader, host, a);
+        const QPointF pc = windowPointOfWord(reader, host, c);
+        const QRectF inside = pointer->mapRectToScene(QRectF(0, 0, pointer->width(), pointer->height())).adjusted(10, 10, -10, -10);
+        if (!inside.contains(pa) || !inside.contains(pc))
+            continue;
+        const double d = QLineF(pa, middle).length();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = {a, b, c};
+        }
+    }
+    return best;
+}
+
+inline void drag(ReaderHost &host, QPoint from, QPoint to)
+{
+    QTest::mousePress(host.window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(host.window, from + (to - from) * i / 8);
+    QTest::mouseRelease(host.window, Qt::LeftButton, Qt::NoModifier, to);
+}
 
 } // namespace pagora::test

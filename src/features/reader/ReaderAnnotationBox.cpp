@@ -47,6 +47,12 @@ QVariantList ReaderAnnotationBox::highlightColors() const
     return list;
 }
 
+QStringList ReaderAnnotationBox::colorNames() const
+{
+    // Amber, green and red, as highlightColors gives them.
+    return {QStringLiteral("رنگ زرد"), QStringLiteral("رنگ سبز"), QStringLiteral("رنگ قرمز")};
+}
+
 bool ReaderAnnotationBox::isFreshSelection() const
 {
     return m_selection->selectionColor() == ReaderSelection::selectionHighlightColor;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -23,6 +24,8 @@ class ReaderAnnotationBox : public QObject
     QML_UNCREATABLE("made by the reader route")
     // The three highlight colours offered, opaque in the order shown.
     Q_PROPERTY(QVariantList highlightColors READ highlightColors CONSTANT)
+    // Their names as a screen reader says them, in the same order.
+    Q_PROPERTY(QStringList colorNames READ colorNames CONSTANT)
     // The box holds a selection not saved yet (drawn in the plain selection colour).
     Q_PROPERTY(bool isFreshSelection READ isFreshSelection NOTIFY changed)
     Q_PROPERTY(bool annotationDataTextIsNew READ annotationDataTextIsNew NOTIFY changed)
@@ -32,6 +35,7 @@ public:
     ReaderAnnotationBox(ReaderController *reader, ReaderSelection *selection);
 
     QVariantList highlightColors() const;
+    QStringList colorNames() const;
     bool isFreshSelection() const;
     bool annotationDataTextIsNew() const { return m_textIsNew; }
     bool annotationClicked() const { return m_annotationClicked; }

@@ -1,6 +1,7 @@
 #include "features/reader/ReaderToolbar.h"
 
 #include "features/reader/ReaderAnnotationBox.h"
+#include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderSelection.h"
 #include "features/reader/ReaderView.h"
@@ -13,6 +14,9 @@
 namespace pagora::reader {
 
 const char *const ReaderToolbar::kPreviewMessage = "برای استفاده از امکانات کتابخوان پاگورا لطفا خریداری نمایید";
+
+const char *const ReaderToolbar::kUnsavedNoteMessage =
+    "یادداشت ذخیره نشده است. برای ذخیره دکمهٔ تأیید را بزنید؛ برای بستن بدون ذخیره دوباره Esc را بزنید.";
 
 namespace {
 const QStringList kMenus{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
@@ -29,6 +33,11 @@ int tabOf(const QString &name)
     if (name == QLatin1String("search"))
         return 3;
     return -1;
+}
+QString noteText(const QVariantMap &record)
+{
+    const QVariant text = record.value(QStringLiteral("text"));
+    return text.isNull() || text.toString() == QLatin1String("null") ? QString() : text.toString();
 }
 } // namespace
 
@@ -152,6 +161,84 @@ void ReaderToolbar::menuEntryChosen(const QString &menu, int page)
         reader->view()->setToolbarPage(page);
         reader->view()->setPage(page);
     });
+}
+
+bool ReaderToolbar::keepUnsavedNote(const QString &text, const QString &saved)
+{
+    if (text.trimmed().isEmpty() || text == saved || (m_warned && m_warnedNote == text)) {
+        m_warned = false;
+        return false;
+    }
+    // Escape would drop what was typed: say so once and keep the box.
+    m_warned = true;
+    m_warnedNote = text;
+    shell::Tools::showDialog(QStringList{QString::fromUtf8(kUnsavedNoteMessage)});
+    return true;
+}
+
+QString ReaderToolbar::closeInnermost()
+{
+    const QString what = closeOne();
+    if (!what.isEmpty())
+        emit innermostClosed(what);
+    return what;
+}
+
+QString ReaderToolbar::closeOne()
+{
+    ReaderView *view = m_reader->view();
+    ReaderSelection *selection = m_reader->selection();
+    ReaderAnnotations *annotations = m_reader->annotations();
+
+    if (selection->textToolbarOpen()) {
+        if (keepUnsavedNote(annotations->justText(), noteText(annotations->annotationBoxDataText())))
+            return QStringLiteral("noteKept");
+        selection->box()->noteButtonPressed(QStringLiteral("close"));
+        emit selection->unfocusNotes();
+        return QStringLiteral("noteBox");
+    }
+    if (selection->annotationBoxVisible()) {
+        if (annotations->annotationBoxExpanded()) {
+            // The field folds away; what was typed stays in it.
+            emit selection->unfocusNotes();
+            annotations->openAnnotationTextBoxToggle();
+            return QStringLiteral("noteField");
+        }
+        if (keepUnsavedNote(annotations->annotationBoxText(), noteText(annotations->annotationBoxData())))
+            return QStringLiteral("annotationKept");
+        // As a tap beside it: the box closes and its words are no longer selected.
+        selection->clearAndCloseAnnotation(true);
+        return QStringLiteral("annotationBox");
+    }
+    m_warned = false;
+    const QString tool = view->selectedToolbar();
+    if (selection->checkSelected(QStringLiteral("highlight")) || selection->checkSelected(QStringLiteral("underline"))) {
+        // The highlight or underline tool is put down (its colour toolbar goes with it).
+        selection->clearAndCloseAnnotation(true);
+        if (tool == QLatin1String("highlight") || tool == QLatin1String("underline"))
+            view->setSelectedToolbar(QString());
+        return QStringLiteral("colorToolbar");
+    }
+    if (tool == QLatin1String("zoom")) {
+        view->setSelectedToolbar(QString());
+        return QStringLiteral("zoom");
+    }
+    if (kMenus.contains(tool)) {
+        // In the narrow layout the menu card folds back into the paging sheet first.
+        view->setSelectedToolbar(view->wideLayout() ? QString() : QStringLiteral("paging"));
+        view->setToolbarOpen(false);
+        return QStringLiteral("menu");
+    }
+    // The paging sheet is the narrow layout's; in the wide one "paging" shows nothing to close.
+    if (tool == QLatin1String("paging") && !view->wideLayout()) {
+        view->setSelectedToolbar(QString());
+        return QStringLiteral("paging");
+    }
+    if (view->toolbarOpen()) {
+        view->setToolbarOpen(false);
+        return QStringLiteral("panel");
+    }
+    return {};
 }
 
 } // namespace pagora::reader

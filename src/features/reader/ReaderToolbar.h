@@ -33,11 +33,28 @@ public:
     Q_INVOKABLE void collapsePressed();
     // A menu entry was chosen: the menu closes and, a moment later, the page turns.
     Q_INVOKABLE void menuEntryChosen(const QString &menu, int page);
+    // Escape: closes the innermost open thing, one per press, and says which: "noteBox",
+    // "noteKept" (the note box holds a note not saved yet: it stays open once, with a message),
+    // "noteField" (the annotation box's note field folds away, its text kept), "annotationBox",
+    // "annotationKept", "colorToolbar", "zoom", "menu", "paging", "panel", or "" when nothing
+    // was open. The page and the zoom stay as they are.
+    Q_INVOKABLE QString closeInnermost();
+
+    static const char *const kUnsavedNoteMessage;
+
+signals:
+    // Escape closed this (the answer of closeInnermost, never empty).
+    void innermostClosed(const QString &what);
 
 private:
     bool stopInPreview(const QString &name);
+    // A note with unsaved text is closed only by a second Escape right after the warning.
+    bool keepUnsavedNote(const QString &text, const QString &saved);
+    QString closeOne();
 
     ReaderController *m_reader;
+    QString m_warnedNote;
+    bool m_warned = false;
 };
 
 } // namespace pagora::reader

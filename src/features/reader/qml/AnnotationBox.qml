@@ -80,44 +80,50 @@ Item {
                             objectName: "boxColor" + cell.index
                             anchors.centerIn: parent
                             discColor: cell.modelData
+                            spokenName: root.box.colorNames[cell.index] || ""
                             current: Qt.colorEqual(Qt.rgba(root.tint.r, root.tint.g, root.tint.b, 1), cell.modelData)
                             onChosen: root.box.setSelectionColor(cell.modelData, true)
                         }
                     }
                 }
             }
-            // At its end the tools.
+            // At its end the tools, laid from the right so Tab meets them in reading order.
             Row {
                 anchors.left: parent.left
                 anchors.leftMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
+                layoutDirection: Qt.RightToLeft
                 BoxToolButton {
-                    objectName: "boxRemove"
+                    objectName: "boxHighlight"
                     tint: root.tint
-                    iconName: root.annotations.annotationDataIsNew ? "cancel" : "trash"
-                    onClicked: root.box.boxButtonPressed("remove")
+                    iconName: "highlight"
+                    Accessible.name: "هایلایت"
+                    active: root.selection.selectionType === "highlight" && !root.fresh
+                    onClicked: root.box.boxButtonPressed("highlight")
+                }
+                BoxToolButton {
+                    objectName: "boxUnderline"
+                    tint: root.tint
+                    iconName: "underline"
+                    Accessible.name: "زیرخط"
+                    active: root.selection.selectionType === "underline" && !root.fresh
+                    onClicked: root.box.boxButtonPressed("underline")
                 }
                 BoxToolButton {
                     objectName: "boxText"
                     tint: root.tint
                     iconName: "note"
                     active: root.expanded
+                    Accessible.name: "یادداشت"
                     onClicked: root.box.boxButtonPressed("text")
                 }
                 BoxToolButton {
-                    objectName: "boxUnderline"
+                    objectName: "boxRemove"
                     tint: root.tint
-                    iconName: "underline"
-                    active: root.selection.selectionType === "underline" && !root.fresh
-                    onClicked: root.box.boxButtonPressed("underline")
-                }
-                BoxToolButton {
-                    objectName: "boxHighlight"
-                    tint: root.tint
-                    iconName: "highlight"
-                    active: root.selection.selectionType === "highlight" && !root.fresh
-                    onClicked: root.box.boxButtonPressed("highlight")
+                    iconName: root.annotations.annotationDataIsNew ? "cancel" : "trash"
+                    Accessible.name: root.annotations.annotationDataIsNew ? "لغو انتخاب" : "حذف"
+                    onClicked: root.box.boxButtonPressed("remove")
                 }
             }
         }

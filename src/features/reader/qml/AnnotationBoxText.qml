@@ -50,26 +50,12 @@ Item {
         border.width: 0.5
         clip: true
 
+        // Laid from the right, so Tab meets them in reading order too.
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             height: 50
             LayoutMirroring.enabled: false
-            BoxToolButton {
-                objectName: "noteRemove"
-                width: 48
-                height: 51
-                tint: root.tint
-                iconName: root.box.annotationDataTextIsNew ? "" : "trash"
-                onClicked: root.box.noteButtonPressed("remove")
-            }
-            BoxToolButton {
-                objectName: "noteClose"
-                width: 48
-                height: 51
-                tint: root.tint
-                iconName: "cancel"
-                onClicked: root.box.noteButtonPressed("close")
-            }
+            layoutDirection: Qt.RightToLeft
             BoxToolButton {
                 objectName: "noteText"
                 width: 48
@@ -77,7 +63,28 @@ Item {
                 tint: root.tint
                 iconName: "note"
                 active: root.editing
+                Accessible.name: "یادداشت"
                 onClicked: root.box.noteButtonPressed("text")
+            }
+            BoxToolButton {
+                objectName: "noteClose"
+                width: 48
+                height: 51
+                tint: root.tint
+                iconName: "cancel"
+                Accessible.name: "بستن"
+                onClicked: root.box.noteButtonPressed("close")
+            }
+            BoxToolButton {
+                objectName: "noteRemove"
+                width: 48
+                height: 51
+                tint: root.tint
+                iconName: root.box.annotationDataTextIsNew ? "" : "trash"
+                Accessible.name: "حذف یادداشت"
+                // A new note has nothing to remove: the button shows nothing and Tab passes it.
+                focusPolicy: iconName !== "" ? Qt.TabFocus : Qt.NoFocus
+                onClicked: root.box.noteButtonPressed("remove")
             }
         }
 

@@ -10,6 +10,14 @@ Item {
     property PaperController paper: null
     property ReaderController controller: null
     readonly property bool on: paper !== null && paper.bookmarked
+    property bool keyboard: true
+
+    function toggle() {
+        if (!root.paper || !root.controller)
+            return
+        burst.restart()
+        root.controller.setBookmark(root.paper.page, !root.on)
+    }
 
     width: 70
     height: 90
@@ -21,12 +29,22 @@ Item {
         width: 55
         height: 55
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
-            if (!root.paper || !root.controller)
-                return
-            burst.restart()
-            root.controller.setBookmark(root.paper.page, !root.on)
+        activeFocusOnTab: root.keyboard
+        Accessible.role: Accessible.Button
+        Accessible.name: root.on ? "برداشتن نشانهٔ این صفحه" : "نشانه‌گذاری این صفحه"
+        Accessible.checkable: true
+        Accessible.checked: root.on
+        Accessible.focusable: root.keyboard
+        Accessible.onPressAction: root.toggle()
+        Accessible.onToggleAction: root.toggle()
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                root.toggle()
+                event.accepted = true
+            }
         }
+        onClicked: root.toggle()
+        FocusRing { target: area }
     }
 
     ReaderIcon {

@@ -46,6 +46,7 @@ Item {
                     required property int index
                     objectName: "toolbarColor" + index
                     discColor: modelData
+                    spokenName: root.selection.box.colorNames[index] || ""
                     ringWidth: 2
                     current: Qt.colorEqual(Qt.rgba(root.selection.selectionQColor.r, root.selection.selectionQColor.g,
                                                    root.selection.selectionQColor.b, 1), modelData)

@@ -20,6 +20,25 @@ ItemDelegate {
     property int titleLines: 1
     readonly property color textTint: current ? PgColors.primary : PgColors.white_black_color
 
+    // Said as its title (the plain text of a search hit) and its page.
+    Accessible.name: {
+        const plain = root.richTitle.length > 0 ? root.richTitle.replace(/<[^>]*>/g, "") : root.title
+        const page = root.trailingText.length > 0 ? root.trailingText : root.leadingText
+        return page.length > 0 ? plain + "، " + page : plain
+    }
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            root.clicked()
+            event.accepted = true
+        }
+    }
+
+    FocusRing {
+        target: root
+        shown: root.visualFocus
+        inset: 1
+    }
+
     width: ListView.view ? ListView.view.width : 260
     height: Math.max(48, titleText.implicitHeight + 16)
     padding: 8

@@ -35,7 +35,17 @@ Rectangle {
         font.family: PgColors.fontFamily
         font.pixelSize: 14
         horizontalAlignment: TextEdit.AlignRight
+        Accessible.name: "متن یادداشت"
         onTextChanged: if (activeFocus) root.edited(text)
+        // Tab leaves the note (it would type a tab otherwise), so the keyboard never gets stuck here.
+        Keys.onTabPressed: (event) => {
+            field.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            event.accepted = true
+        }
+        Keys.onBacktabPressed: (event) => {
+            field.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            event.accepted = true
+        }
     }
 
     Row {
@@ -60,6 +70,8 @@ Rectangle {
                 iconName: "check_circle"
                 iconSize: 30
                 iconColor: "black"
+                ringColor: "black"
+                Accessible.name: "ثبت یادداشت"
                 onClicked: root.confirm()
             }
             BusyIndicator {
@@ -75,6 +87,8 @@ Rectangle {
             iconName: "refresh"
             iconSize: 30
             iconColor: "black"
+            ringColor: "black"
+            Accessible.name: "بازگرداندن یادداشت"
             onClicked: root.revert()
         }
     }

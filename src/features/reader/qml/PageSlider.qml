@@ -19,7 +19,10 @@ Slider {
     stepSize: 1
     snapMode: Slider.SnapAlways
     value: view.toolbarPage > 0 ? view.toolbarPage : 0
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it (the arrows then move the thumb and the page turns when they are let go);
+    // a drag with the pointer leaves the keyboard with the page.
+    focusPolicy: Qt.TabFocus
+    Accessible.name: "رفتن به صفحه"
     // The first page at the reading start: the right end (the top once turned upright).
     LayoutMirroring.enabled: true
     Material.accent: PgColors.primary

@@ -189,6 +189,17 @@ Item {
             }
         }
 
+        // The shown page's text for screen readers, line by line in reading order; draws nothing.
+        Loader {
+            objectName: "pageTextLoader" + root.pageIndex
+            anchors.fill: parent
+            active: root.isCurrent && root.paper !== null
+            sourceComponent: PageTextLayer {
+                controller: root.controller
+                pageIndex: root.pageIndex
+            }
+        }
+
         // 6. Still loading the page the book was opened on.
         ReaderIcon {
             objectName: "pageLoadingCorner"
@@ -208,6 +219,8 @@ Item {
             y: -10
             paper: root.paper
             controller: root.controller
+            // Only the shown page's ribbon is on the keyboard's way.
+            keyboard: root.isCurrent
             visible: root.paper !== null && !root.controller.opening.isPreview
         }
     }

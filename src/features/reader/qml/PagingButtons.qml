@@ -34,6 +34,10 @@ Item {
         iconSize: 21
         iconColor: selected ? PgColors.primary : PgColors.backgroundColor
         fill: selected ? PgColors.backgroundColor : "transparent"
+        ringColor: "white"
+        Accessible.name: ({ "menu": "فهرست مطالب", "bookmark": "نشانه‌ها", "annotations": "یادداشت‌ها و نشانه‌گذاری‌ها" })[name] || name
+        Accessible.checkable: true
+        Accessible.checked: selected
         onClicked: root.showToolbar(name)
     }
 
@@ -42,6 +46,7 @@ Item {
         height: 40
         Text {
             objectName: "pageNumber"
+            Accessible.name: "صفحهٔ " + root.pageNumber
             anchors.centerIn: parent
             text: root.pageNumber
             color: "white"
@@ -57,47 +62,59 @@ Item {
         ReaderIconButton {
             objectName: "pagingPrev"
             iconName: "arrow_up"
+            ringColor: "white"
+            Accessible.name: "صفحهٔ قبل"
             onClicked: root.view.goPrev()
         }
         PageNumber {}
         ReaderIconButton {
             objectName: "pagingNext"
             iconName: "arrow_down"
+            ringColor: "white"
+            Accessible.name: "صفحهٔ بعد"
             onClicked: root.view.goNext()
         }
     }
 
     // Right to left: menu and bookmark at the left end, next ← number → previous in the middle,
     // annotations at the right end.
+    // Laid from the right, so Tab meets the buttons in reading order too.
     Row {
         id: flat
         visible: !root.wide
         anchors.fill: parent
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
+        layoutDirection: Qt.RightToLeft
         readonly property bool roomy: root.length > 450
         readonly property real groups: 80 + 120 + 40
         readonly property real gap: roomy ? (width - groups) / 2 : (width - groups) / 4
-        leftPadding: roomy ? 0 : gap
+        rightPadding: roomy ? 0 : gap
         spacing: gap
 
+        NamedButton { name: "annotations"; iconName: "notebook" }
         Row {
-            NamedButton { name: "menu"; iconName: "menu" }
-            NamedButton { name: "bookmark"; iconName: "bookmark" }
-        }
-        Row {
-            ReaderIconButton {
-                objectName: "pagingNextFlat"
-                iconName: "arrow_back"
-                onClicked: root.view.goNext()
-            }
-            PageNumber {}
+            layoutDirection: Qt.RightToLeft
             ReaderIconButton {
                 objectName: "pagingPrevFlat"
                 iconName: "arrow_forward"
+                ringColor: "white"
+                Accessible.name: "صفحهٔ قبل"
                 onClicked: root.view.goPrev()
             }
+            PageNumber {}
+            ReaderIconButton {
+                objectName: "pagingNextFlat"
+                iconName: "arrow_back"
+                ringColor: "white"
+                Accessible.name: "صفحهٔ بعد"
+                onClicked: root.view.goNext()
+            }
         }
-        NamedButton { name: "annotations"; iconName: "notebook" }
+        Row {
+            layoutDirection: Qt.RightToLeft
+            NamedButton { name: "bookmark"; iconName: "bookmark" }
+            NamedButton { name: "menu"; iconName: "menu" }
+        }
     }
 }

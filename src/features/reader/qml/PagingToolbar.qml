@@ -57,6 +57,8 @@ Column {
                 padding: 0
                 Material.elevation: 5
                 background: Rectangle { radius: 8; color: PgColors.cardColor }
+                // Below the window unless a menu is open: out of the keyboard's way too.
+                enabled: ["menu", "bookmark", "annotations"].indexOf(root.view.selectedToolbar) >= 0
                 MenuTabs {
                     anchors.fill: parent
                     controller: root.controller

@@ -1,8 +1,10 @@
 import QtQuick
 import Pagora.Features
 import QtQuick.Controls
+import Pagora.Ui
 
-// A flat square button with one tinted icon.
+// A flat square button with one tinted icon. It takes the keyboard from Tab only (a click leaves
+// the keyboard with the page, where the zoom and paging keys work); Space, Enter and Return press it.
 AbstractButton {
     id: root
 
@@ -12,11 +14,21 @@ AbstractButton {
     property color fill: "transparent"
     property real radius: width / 2
     property real iconRotation: 0
+    // White on the primary colour, where the usual ring would not show.
+    property color ringColor: PgColors.primary
 
     implicitWidth: 40
     implicitHeight: 40
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
+    Accessible.role: Accessible.Button
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            root.clicked()
+            event.accepted = true
+        }
+    }
 
     background: Rectangle {
         radius: root.radius
@@ -30,5 +42,12 @@ AbstractButton {
             color: root.iconColor
             rotation: root.iconRotation
         }
+    }
+
+    FocusRing {
+        target: root
+        shown: root.visualFocus
+        radius: root.radius + 2
+        ringColor: root.ringColor
     }
 }

@@ -22,6 +22,15 @@ Page {
     focus: true
     background: Rectangle { color: PgColors.backgroundColor }
 
+    // The keyboard goes back to the page itself, and not to the control inside that had it last
+    // (a folded note field would otherwise take the zoom keys).
+    function takeKeyboard() {
+        const item = page.Window.activeFocusItem
+        if (item && item !== page)
+            item.focus = false
+        page.forceActiveFocus()
+    }
+
     function fit() {
         if (page.view && page.width > 0 && page.height > 0)
             page.view.pageResize(page.width, page.height)
@@ -33,8 +42,17 @@ Page {
         forceActiveFocus()
     }
 
-    // Zoom keys ("=" and "-", with Control on Windows) and paging keys in reading direction.
+    // Zoom keys ("=" and "-", with Control on Windows) and paging keys in reading direction;
+    // Escape closes the innermost open box or menu, one per press, and gives the keyboard back
+    // to the page. Keys a focused control or a note field takes never arrive here.
     Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Escape && page.loadState === "success") {
+            if (page.view.toolbar.closeInnermost() !== "") {
+                page.takeKeyboard()
+                event.accepted = true
+            }
+            return
+        }
         const control = (event.modifiers & Qt.ControlModifier) !== 0
         const zoomKeysOk = page.isWindows ? control : true
         if (zoomKeysOk && (event.key === Qt.Key_Equal || event.key === Qt.Key_Plus)) {
@@ -64,6 +82,8 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "arrow_forward"
                 iconColor: "white"
+                ringColor: "white"
+                Accessible.name: "بازگشت"
                 onClicked: Shell.Routing.pop()
             }
             ReaderIconButton {
@@ -74,6 +94,10 @@ Page {
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "moon"
                 iconColor: "white"
+                ringColor: "white"
+                Accessible.name: "حالت شب"
+                Accessible.checkable: true
+                Accessible.checked: page.view.isDarkPage
                 onClicked: page.view.darkPage()
             }
         }
@@ -104,7 +128,7 @@ Page {
         GalleryPhotoViewWrapper {
             anchors.fill: parent
             controller: page.controller
-            onPressed: page.forceActiveFocus()
+            onPressed: page.takeKeyboard()
         }
 
         // Narrow: the paging sheet, a rounded panel sliding up from the bottom.
@@ -121,6 +145,8 @@ Page {
             readonly property real bottomEdge: tool === "bookmark" || tool === "menu" || tool === "annotations" ? -10
                                                : tool === "paging" ? -219 : -435
             y: body.height - height - bottomEdge
+            // Below the window while hidden: out of the keyboard's way too.
+            enabled: bottomEdge > -435
             Behavior on y { NumberAnimation { duration: 150 } }
             Rectangle {
                 // The sheet's square lower part (only its top is rounded).

@@ -29,6 +29,7 @@ Rectangle {
         font.family: PgColors.fontFamily
         font.pixelSize: 14
         horizontalAlignment: TextInput.AlignRight
+        Accessible.name: "جستجو در کتاب"
         text: root.controller.search.searchBoxText
         onTextEdited: root.controller.setSearchText(text)
         onAccepted: root.controller.setSearchText(text)
@@ -45,6 +46,7 @@ Rectangle {
             iconName: "search"
             iconSize: 25
             iconColor: PgColors.primaryColorLightRev()
+            Accessible.name: "جستجو"
             onClicked: root.controller.setSearchText(field.text)
         }
         ReaderIconButton {
@@ -57,6 +59,7 @@ Rectangle {
             iconName: "cancel"
             iconSize: 20
             iconColor: PgColors.primaryColorLightRev()
+            Accessible.name: "پاک کردن جستجو"
             onClicked: {
                 field.text = ""
                 root.controller.search.clearSearch(false)

@@ -24,6 +24,12 @@ AbstractButton {
     })
     readonly property var labels: ({ "highlight": "هایلایت", "paging": "ابزار", "search": "جستجو", "text": "یادداشت" })
     readonly property string label: labels[name] || ""
+    // What a screen reader says for each tool, labelled or not.
+    readonly property var spokenNames: ({
+        "highlight": "هایلایت", "underline": "زیرخط", "paging": "ابزار صفحه‌ها", "search": "جستجو",
+        "bookmark": "نشانه‌ها", "text": "یادداشت", "zoom": "بزرگنمایی", "menu": "فهرست مطالب",
+        "annotations": "یادداشت‌ها و نشانه‌گذاری‌ها"
+    })
     readonly property color tint: inPopup ? (selected ? "black" : "white")
                                           : (selected ? PgColors.primary : PgColors.onBackgroundColor)
 
@@ -31,7 +37,25 @@ AbstractButton {
     width: wide ? 45 : 50
     height: wide ? 45 : 50
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard with the page.
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Accessible.name: spokenNames[name] || name
+    Accessible.checkable: true
+    Accessible.checked: selected
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            root.clicked()
+            event.accepted = true
+        }
+    }
+
+    FocusRing {
+        target: root
+        shown: root.visualFocus
+        ringColor: root.inPopup ? "white" : PgColors.primary
+    }
 
     background: Rectangle {
         radius: 6

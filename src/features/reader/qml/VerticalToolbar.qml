@@ -39,9 +39,11 @@ Item {
             anchors.fill: parent
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
+            // Laid from the right, so Tab meets them in reading order too.
+            layoutDirection: Qt.RightToLeft
             Repeater {
                 // Right to left: note, search, paging, highlight.
-                model: ["highlight", "paging", "search", "text"]
+                model: ["text", "search", "paging", "highlight"]
                 delegate: Item {
                     id: cell
                     required property string modelData
@@ -93,6 +95,7 @@ Item {
                         // Open: a back arrow (the panel goes back to the edge); closed: forward.
                         iconName: root.view.toolbarOpen ? "arrow_forward" : "arrow_back"
                         iconColor: PgColors.onBackgroundColor
+                        Accessible.name: root.view.toolbarOpen ? "بستن پنل کناری" : "باز کردن پنل کناری"
                         onClicked: root.tools.collapsePressed()
                     }
                     ReaderIconButton {
@@ -104,6 +107,7 @@ Item {
                         iconName: "menu"
                         iconColor: (root.view.selectedToolbar === "menu" || root.view.selectedToolbar === "bookmark" || root.view.selectedToolbar === "annotations")
                                    ? PgColors.primary : PgColors.onBackgroundColor
+                        Accessible.name: "منوی کتاب"
                         onClicked: {
                             if (root.controller.opening.isPreview)
                                 root.tools.toolButtonPressed("menu", true)
@@ -135,9 +139,17 @@ Item {
                 y: 0
                 width: 40
                 padding: 0
+                // It takes the keyboard while open: Tab walks its three buttons, Escape closes it.
+                focus: true
                 background: Rectangle { color: PgColors.primary; border.color: "white"; border.width: 1.5; radius: 4 }
                 onClosed: console.log("Popover was popped!")
+                // The keyboard goes back to the button that opened it (a visual ring only after Tab).
+                onAboutToHide: if (popupColumn.activeFocus) menuButton.forceActiveFocus(Qt.PopupFocusReason)
                 contentItem: Column {
+                    id: popupColumn
+                    // Holds the keyboard inside the open pop-up, where Escape closes it.
+                    focus: true
+                    Keys.onEscapePressed: popup.close()
                     Repeater {
                         model: ["menu", "bookmark", "annotations"]
                         delegate: ToolbarButton {
@@ -158,6 +170,8 @@ Item {
 
             MenuTabs {
                 objectName: "menuArea"
+                // Off the window while the panel is closed: out of the keyboard's way too.
+                enabled: root.view.toolbarOpen
                 x: 56
                 width: 274
                 height: parent.height

@@ -55,6 +55,7 @@ Item {
                 iconSize: 28
                 iconRotation: root.wide ? -90 : 0
                 iconColor: PgColors.primaryColorLightRev(0.7)
+                Accessible.name: "بزرگ‌نمایی"
                 onClicked: root.view.zoomByPercent(root.view.zoomScale + 0.1)
             }
             Text {
@@ -62,6 +63,7 @@ Item {
                 anchors.centerIn: parent
                 rotation: root.wide ? -90 : 0
                 text: root.view.zoomLabel
+                Accessible.name: "بزرگنمایی " + root.view.zoomLabel
                 color: PgColors.primaryColorLightRev(0.7)
                 font.family: PgColors.fontFamily
                 font.pixelSize: 14
@@ -76,6 +78,7 @@ Item {
                 iconSize: 28
                 iconRotation: root.wide ? -90 : 0
                 iconColor: PgColors.primaryColorLightRev(0.7)
+                Accessible.name: "کوچک‌نمایی"
                 onClicked: root.view.zoomByPercent(root.view.zoomScale - 0.1)
             }
         }
