@@ -12,13 +12,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQuickImageResponse>
-#include <QSignalSpy>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -49,15 +49,21 @@ QByteArray makePageBytes(int seed)
 
 const QSize kShown(1136, 1608);
 
+// The provider's answer comes from the pool, and may well come before a spy on its finished()
+// could be set up: wait for the pool itself, then let the answer's queued signal through.
+void awaitAnswer()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
 // Asks the provider as Qt Quick does and waits for the answer; milliseconds.
 double showThroughProvider(reader::PageImageProvider &provider, const QString &key)
 {
     QElapsedTimer timer;
     timer.start();
     QQuickImageResponse *response = provider.requestImageResponse(key, kShown);
-    QSignalSpy finished(response, &QQuickImageResponse::finished);
-    if (finished.isEmpty())
-        finished.wait(5000);
+    awaitAnswer();
     QQuickTextureFactory *factory = response->textureFactory();
     const double ms = timer.nsecsElapsed() / 1e6;
     delete factory;
@@ -84,6 +90,14 @@ void BM_PageImages(benchmark::State &state)
     QList<QByteArray> pages;
     for (int i = 0; i < 8; ++i)
         pages.append(makePageBytes(i));
+
+    // A session's first decodes on each pool thread also grow that thread's heap, once; warm the
+    // pool with pages the measurement does not use, as any page read before this one would.
+    for (int i = 0; i < 2 * QThreadPool::globalInstance()->maxThreadCount(); ++i) {
+        store.putBytes(QStringLiteral("warm-%1").arg(i), pages.at(i % pages.size()));
+        showThroughProvider(provider, QStringLiteral("warm-%1").arg(i));
+        benchmark::DoNotOptimize(reader::PageImageStore::decode(pages.at(i % pages.size()), kShown, false).constBits());
+    }
 
     for (auto _ : state) {
         store.clear();
@@ -118,9 +132,7 @@ void BM_PageImages(benchmark::State &state)
             store.putBytes(key, pages.at(p % pages.size()));
             QQuickImageResponse *response = provider.requestImageResponse(key, kShown);
             longestStep = std::max(longestStep, step.nsecsElapsed() / 1e6);
-            QSignalSpy finished(response, &QQuickImageResponse::finished);
-            if (finished.isEmpty())
-                finished.wait(5000);
+            awaitAnswer();
             delete response->textureFactory();
             delete response;
         }

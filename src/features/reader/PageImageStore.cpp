@@ -1,5 +1,7 @@
 #include "features/reader/PageImageStore.h"
 
+#include "features/reader/PageImageMemory.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QMutexLocker>
@@ -62,6 +64,7 @@ void PageImageStore::putImage(const QString &key, const QSize &size, const QImag
 
 QImage PageImageStore::decode(const QByteArray &bytes, const QSize &requested, bool dark)
 {
+    PageImageMemory::keepDecodeBuffersInHeap();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -77,7 +80,7 @@ QImage PageImageStore::decode(const QByteArray &bytes, const QSize &requested, b
         image = image.convertToFormat(QImage::Format_RGB32);
         image.invertPixels();
     }
-    return image;
+    return PageImageMemory::onLargePages(image);
 }
 
 void PageImageStore::clear()
