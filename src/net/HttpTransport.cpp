@@ -14,6 +14,14 @@
 
 namespace pagora::net {
 
+namespace {
+
+constexpr qint64 kMostRoomSetAside = qint64(256) * 1024 * 1024;
+// At most this much of a body is handed to the GUI thread in one step.
+constexpr qint64 kMostAtOnce = 256 * 1024;
+
+} // namespace
+
 HttpTransport *HttpTransport::instance()
 {
     static HttpTransport *transport = [] {
@@ -187,15 +195,32 @@ void HttpTransport::start(Pending pending)
         });
     }
 
+    // The body is taken as it arrives, into room set aside for its announced length: read in one
+    // go at the end, a book of 12 MB was one copy into fresh memory on the GUI thread, tens of
+    // milliseconds of page faults in a single step. Piece by piece the cost is spread over the
+    // arrivals, and the finished body is handed on without a copy.
+    auto body = std::make_shared<QByteArray>();
+    reply->setReadBufferSize(kMostAtOnce);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, body] {
+        if (body->isEmpty()) {
+            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            // The length is the service's word: set aside room only for what a page or a book can be.
+            if (announced > 0 && announced <= kMostRoomSetAside)
+                body->reserve(announced);
+        }
+        body->append(reply->readAll());
+    });
+
     auto shared = std::make_shared<Pending>(std::move(pending));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, shared, timedOut, host] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, shared, timedOut, host, body] {
         RawReply raw;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         raw.hasResponse = status.isValid();
         raw.status = status.toInt();
         raw.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        raw.body = std::move(*body);
         if (reply->isOpen())
-            raw.body = reply->readAll();
+            raw.body.append(reply->readAll());
         raw.error = reply->error();
         raw.errorText = reply->errorString();
         // A body that stops short of the length it announced is a broken connection, never a

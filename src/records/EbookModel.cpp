@@ -3,12 +3,29 @@
 #include "records/JsonFields.h"
 #include "records/JsonOut.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+
 namespace pagora::records {
+
+EbookModelPtr EbookModel::create()
+{
+    return EbookModelPtr(new EbookModel, [](EbookModel *book) {
+        const QCoreApplication *app = QCoreApplication::instance();
+        QThreadPool *pool = QThreadPool::globalInstance();
+        if (app && pool && QThread::currentThread() == app->thread()) {
+            pool->start([book] { delete book; });
+            return;
+        }
+        delete book;
+    });
+}
 
 EbookModelPtr EbookModel::fromJson(const QJsonObject &json, QString *error)
 {
     JsonFields f(json, error);
-    auto m = std::make_shared<EbookModel>();
+    EbookModelPtr m = create();
     m->toc = f.list<TocModel>("toc", JsonFields::Optional, &TocModel::fromJson);
     m->pages_count = f.integer("pages_count");
     m->version = f.text("version");

@@ -30,6 +30,10 @@ public:
     std::optional<QString> status;
     QList<EbookPageModelPtr> pages;
 
+    // An empty book. Every book is made here: letting go of one (a 320-page book is a few hundred
+    // thousand small pieces, tens of milliseconds to free) happens on a pool thread when the last
+    // holder lets go on the GUI thread, as the reader screen does when it closes.
+    static EbookModelPtr create();
     static EbookModelPtr fromJson(const QJsonObject &json, QString *error = nullptr);
     QJsonObject toJson() const;
 };

@@ -44,7 +44,7 @@ void EbookModelAdapter::write(ValueWriter &out, const QVariant &record) const
 QVariant EbookModelAdapter::read(ValueReader &in) const
 {
     RecordFields f(in);
-    auto m = std::make_shared<EbookModel>();
+    EbookModelPtr m = EbookModel::create();
     m->toc = f.records<TocModel>(0, false);
     m->pages_count = f.integer(1);
     m->version = f.text(2);

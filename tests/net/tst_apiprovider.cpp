@@ -163,6 +163,49 @@ private slots:
         }
     }
 
+    // The body is gathered as it arrives: every byte, in order, whatever its size against the
+    // pieces it comes in.
+    void bodyArrivesWholeAndInOrder_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("small") << 1000;
+        QTest::newRow("one piece exactly") << 256 * 1024;
+        QTest::newRow("one piece and a byte") << 256 * 1024 + 1;
+        QTest::newRow("a book's size") << (12 << 20) + 7;
+    }
+
+    void bodyArrivesWholeAndInOrder()
+    {
+        QFETCH(int, size);
+        QByteArray payload(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            payload[i] = char((i * 31 + i / 4096) % 251);
+        m_server.respondWith(200, payload, "application/zip");
+        TestDescription description(m_server.baseUrl(), "/zip/download");
+        description.setResponseType(ResponseType::bytes);
+        const auto result = await(description.request());
+        QVERIFY(result.isOk());
+        QCOMPARE(result.value().bytes().size(), payload.size());
+        QVERIFY(result.value().bytes() == payload);
+    }
+
+    // The announced length is the service's word: a wild one sets aside nothing (it once could
+    // have asked for a terabyte of memory) and the short body is a broken connection.
+    void wildAnnouncedLengthIsAConnectionFailure()
+    {
+        m_server.setHandler([](const MiniHttpServer::Request &) {
+            MiniHttpServer::Response response;
+            response.contentType = "application/zip";
+            response.body = QByteArray(4096, 'x');
+            response.announcedLength = qint64(1) << 40;
+            return response;
+        });
+        const auto result = await(TestDescription(m_server.baseUrl(), "/archive").request());
+        QVERIFY(!result.isOk());
+        QVERIFY(result.failure().is<ConnectionFailure>());
+    }
+
     void offlineGivesConnectionFailureButBaseClientServerFailure()
     {
         QTcpServer probe;

@@ -4,6 +4,8 @@
 #include "records/RecordKeys.h"
 
 #include <QJsonDocument>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace pagora::records;
@@ -57,6 +59,28 @@ private slots:
         QCOMPARE(p0->elements_v2.at(1).words().size(), 0);
         QCOMPARE(p0->elements_v2.at(0).words().at(0)->str, QStringLiteral("سلام"));
         QCOMPARE(p0->paragraphs.toList().size(), 1);
+    }
+
+    // Freeing a whole book takes tens of milliseconds: when the GUI thread lets go of the last
+    // hold, the pool frees it, and it is freed.
+    void aBookLetGoOnTheMainThreadIsFreedOnThePool()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore busy;
+        pool->start([&busy] { busy.acquire(); });
+
+        EbookModelPtr book = EbookModel::fromJson(parse(kBook));
+        QVERIFY(book);
+        const std::weak_ptr<EbookPageModel> page = book->pages.at(0);
+        book.reset();
+        QVERIFY2(!page.expired(), "freed on the main thread");
+
+        busy.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QVERIFY2(page.expired(), "never freed");
     }
 
     void integerSizesReadAsDoubles()
