@@ -73,6 +73,15 @@ public:
                     }
                 });
         sync->load(m_book).then(this, [this](const reader::AnnotationSync::Loaded &loaded) {
+            // As the reader does: a copy that could not be read is not an empty one. Going on
+            // with an empty list would overwrite the earlier runs' work and look like a loss.
+            const auto status = loaded.localCopy.status();
+            if (status != storage::StoredValue::Status::Found && status != storage::StoredValue::Status::Absent) {
+                say(QStringLiteral("local copy unreadable: ")
+                    + (status == storage::StoredValue::Status::Damaged ? QStringLiteral("damaged") : QStringLiteral("failed")));
+                QCoreApplication::quit();
+                return;
+            }
             for (const QVariant &v : loaded.localCopy.value().toList())
                 m_list.append(v.value<AnnotaionModel>());
             if (m_drain) {
@@ -240,6 +249,7 @@ private slots:
     {
         QSet<QString> saved;   // reported saved and not removed since
         QSet<QString> removed; // reported removed
+        QHash<QString, int> savedIn; // the run that reported it saved
         const int kills = 50;
         for (int run = 0; run < kills; ++run) {
             const QStringList lines = runAndKill(int(QRandomGenerator::global()->bounded(2, 40)));
@@ -248,6 +258,7 @@ private slots:
                 const QStringList parts = line.split(u' ');
                 if (parts.first() == QLatin1String("saved")) {
                     saved.insert(parts.at(1));
+                    savedIn.insert(parts.at(1), run);
                 } else if (parts.first() == QLatin1String("removed")) {
                     saved.remove(parts.at(1));
                     removed.insert(parts.at(1));
@@ -260,7 +271,8 @@ private slots:
                 inCopy.insert(placeOf(a));
             }
             for (const QString &place : std::as_const(saved))
-                QVERIFY2(inCopy.contains(place), qPrintable(QStringLiteral("lost after kill %1: %2").arg(run).arg(place)));
+                QVERIFY2(inCopy.contains(place), qPrintable(QStringLiteral("lost after kill %1: %2 (saved in run %3; this run said: %4)")
+                                         .arg(run).arg(place).arg(savedIn.value(place)).arg(lines.join(u'|'))));
             for (const QString &place : std::as_const(removed))
                 QVERIFY2(!inCopy.contains(place), qPrintable(QStringLiteral("came back: ") + place));
             // On the service at most once; what the copy holds under a temporary token is still
