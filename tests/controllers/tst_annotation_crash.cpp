@@ -128,6 +128,9 @@ private:
             const AnnotaionModel a = m_list.takeAt(QRandomGenerator::global()->bounded(int(m_list.size())));
             op = reader::PendingAnnotations::removeOp(a.token().value_or(QString()), 0);
             line = QStringLiteral("removed ") + placeOf(a);
+            // Said first: a kill between the write and the line would otherwise leave the
+            // annotation gone from the copy while the parent still counts it as saved.
+            say(QStringLiteral("removing ") + placeOf(a));
         }
         sync->save(m_book, m_list, op).then(this, [this, line](bool ok) {
             if (ok)
@@ -201,6 +204,14 @@ class TestAnnotationCrash : public QObject
             ::kill(pid_t(child.processId()), SIGKILL);
             child.waitForFinished(10000);
         }
+        // What the child wrote before it died counts too: the kill comes a moment after the
+        // lines asked for, and the child may have finished more work meanwhile.
+        buffer += child.readAllStandardOutput();
+        qsizetype end;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            lines.append(QString::fromUtf8(buffer.left(end)));
+            buffer.remove(0, end + 1);
+        }
         return lines;
     }
 
@@ -247,7 +258,7 @@ private slots:
 
     void killedAtRandomMomentsLosesAndDoublesNothing()
     {
-        QSet<QString> saved;   // reported saved and not removed since
+        QSet<QString> saved;   // reported saved and not being removed since
         QSet<QString> removed; // reported removed
         QHash<QString, int> savedIn; // the run that reported it saved
         const int kills = 50;
@@ -259,6 +270,9 @@ private slots:
                 if (parts.first() == QLatin1String("saved")) {
                     saved.insert(parts.at(1));
                     savedIn.insert(parts.at(1), run);
+                } else if (parts.first() == QLatin1String("removing")) {
+                    // From here its fate is open until "removed" comes: present or gone are both right.
+                    saved.remove(parts.at(1));
                 } else if (parts.first() == QLatin1String("removed")) {
                     saved.remove(parts.at(1));
                     removed.insert(parts.at(1));
