@@ -135,6 +135,62 @@ class TestReaderAccess : public QObject
         return seen;
     }
 
+    // Opens a box or menu by the name a test row gives; *shown is the item that must show, if any.
+    bool openThing(const QString &open, ReaderController *reader, ReaderHost &host, QQuickItem **shown)
+    {
+        auto *selection = reader->selection();
+        auto *toolbar = reader->view()->toolbar();
+        const bool wide = reader->view()->wideLayout();
+        if (open == QLatin1String("annotationBox") || open == QLatin1String("annotationNote")) {
+            selection->setSelectionType(QStringLiteral("highlight"));
+            selection->setDisableGestures(true);
+            selection->setCanPan(true);
+            const QList<QVariantMap> words = test::threeWordsNearMiddle(reader, host);
+            if (words.size() != 3)
+                return false;
+            test::drag(host, test::windowPointOfWord(reader, host, words.at(0)), test::windowPointOfWord(reader, host, words.at(2)));
+            if (!selection->annotationBoxVisible())
+                return false;
+            if (open == QLatin1String("annotationNote")) {
+                selection->box()->boxButtonPressed(QStringLiteral("text"));
+                QQuickItem *field = host.find(QStringLiteral("annotationNote"));
+                if (!field)
+                    return false;
+                QQuickItem *input = ReaderHost::findIn(field, QStringLiteral("noteFieldInput"));
+                input->forceActiveFocus();
+                typeInto(host, "abc");
+            }
+            *shown = host.find(QStringLiteral("annotationBox"));
+        } else if (open == QLatin1String("noteBox") || open == QLatin1String("typedNote")) {
+            toolbar->toolButtonPressed(QStringLiteral("text"), wide);
+            if (!selection->textToolbarOpen())
+                return false;
+            if (open == QLatin1String("typedNote")) {
+                QQuickItem *input = ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteFieldInput"));
+                input->forceActiveFocus();
+                typeInto(host, "note");
+                if (reader->annotations()->justText() != QLatin1String("note"))
+                    return false;
+            }
+        } else if (open == QLatin1String("colorToolbar")) {
+            toolbar->toolButtonPressed(QStringLiteral("highlight"), wide);
+            *shown = host.find(QStringLiteral("colorToolbar"));
+        } else if (open == QLatin1String("zoom")) {
+            toolbar->toolButtonPressed(QStringLiteral("zoom"), wide);
+            *shown = host.find(QStringLiteral("zoomToolbar"));
+        } else if (open == QLatin1String("search")) {
+            toolbar->toolButtonPressed(QStringLiteral("search"), wide);
+        } else if (open == QLatin1String("menu")) {
+            toolbar->showToolbar(QStringLiteral("menu"));
+        } else if (open == QLatin1String("popup")) {
+            QQuickItem *menu = host.find(QStringLiteral("panelMenu"));
+            if (!menu)
+                return false;
+            QMetaObject::invokeMethod(menu, "clicked");
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -186,6 +242,15 @@ private slots:
                                          << appBarAndPage + QStringList{"zoomIn", "zoomOut"} + sideColumn;
         QTest::newRow("wide search menu") << 651 << QStringLiteral("search")
                                           << appBarAndPage + sideColumn + QStringList{"searchField", "searchGo"};
+        QTest::newRow("wide annotation box")
+            << 651 << QStringLiteral("annotationBox")
+            << appBarAndPage + QStringList{"boxColor0", "boxColor1", "boxColor2", "boxHighlight", "boxUnderline", "boxText",
+                                           "boxRemove"} + sideColumn;
+        QTest::newRow("wide note box") << 651 << QStringLiteral("noteBox")
+                                       << appBarAndPage + QStringList{"noteText", "noteClose", "noteFieldInput"} + sideColumn;
+        QTest::newRow("wide colour toolbar")
+            << 651 << QStringLiteral("colorToolbar")
+            << appBarAndPage + QStringList{"toolbarColor0", "toolbarColor1", "toolbarColor2"} + sideColumn;
         const QStringList bottomBar{"tool_text", "tool_search", "tool_paging", "tool_highlight"};
         QTest::newRow("narrow, nothing open") << 650 << QStringLiteral("nothing") << appBarAndPage + bottomBar;
         QTest::newRow("narrow paging sheet")
@@ -202,12 +267,11 @@ private slots:
         QVERIFY(reader);
         ReaderHost host(reader, width, false);
         QVERIFY(host.page());
-        if (open == QLatin1String("search"))
-            reader->view()->toolbar()->toolButtonPressed(open, true);
-        else if (open == QLatin1String("nothing"))
-            reader->view()->setSelectedToolbar(QString());
+        QQuickItem *shown = nullptr;
+        if (open == QLatin1String("nothing") || open == QLatin1String("paging"))
+            reader->view()->setSelectedToolbar(open == QLatin1String("paging") ? open : QString());
         else if (!open.isEmpty())
-            reader->view()->setSelectedToolbar(open);
+            QVERIFY2(openThing(open, reader, host, &shown), qPrintable(open));
         f.pump(300);
         host.page()->forceActiveFocus();
         QStringList unnamed;
@@ -321,52 +385,11 @@ private slots:
         auto *view = reader->view();
         auto *selection = reader->selection();
         auto *toolbar = view->toolbar();
-        const bool wide = width > 650;
         f.pump(300);
         host.page()->forceActiveFocus();
 
         QQuickItem *shown = nullptr;
-        if (open == QLatin1String("annotationBox") || open == QLatin1String("annotationNote")) {
-            selection->setSelectionType(QStringLiteral("highlight"));
-            selection->setDisableGestures(true);
-            selection->setCanPan(true);
-            const QList<QVariantMap> words = test::threeWordsNearMiddle(reader, host);
-            QVERIFY(words.size() == 3);
-            test::drag(host, test::windowPointOfWord(reader, host, words.at(0)), test::windowPointOfWord(reader, host, words.at(2)));
-            QVERIFY(selection->annotationBoxVisible());
-            if (open == QLatin1String("annotationNote")) {
-                selection->box()->boxButtonPressed(QStringLiteral("text"));
-                QQuickItem *field = host.find(QStringLiteral("annotationNote"));
-                QVERIFY(field);
-                QQuickItem *input = ReaderHost::findIn(field, QStringLiteral("noteFieldInput"));
-                input->forceActiveFocus();
-                typeInto(host, "abc");
-            }
-            shown = host.find(QStringLiteral("annotationBox"));
-        } else if (open == QLatin1String("noteBox") || open == QLatin1String("typedNote")) {
-            toolbar->toolButtonPressed(QStringLiteral("text"), wide);
-            QVERIFY(selection->textToolbarOpen());
-            if (open == QLatin1String("typedNote")) {
-                QQuickItem *input = ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteFieldInput"));
-                input->forceActiveFocus();
-                typeInto(host, "note");
-                QCOMPARE(reader->annotations()->justText(), QStringLiteral("note"));
-            }
-        } else if (open == QLatin1String("colorToolbar")) {
-            toolbar->toolButtonPressed(QStringLiteral("highlight"), wide);
-            shown = host.find(QStringLiteral("colorToolbar"));
-        } else if (open == QLatin1String("zoom")) {
-            toolbar->toolButtonPressed(QStringLiteral("zoom"), wide);
-            shown = host.find(QStringLiteral("zoomToolbar"));
-        } else if (open == QLatin1String("search")) {
-            toolbar->toolButtonPressed(QStringLiteral("search"), wide);
-        } else if (open == QLatin1String("menu")) {
-            toolbar->showToolbar(QStringLiteral("menu"));
-        } else if (open == QLatin1String("popup")) {
-            QQuickItem *menu = host.find(QStringLiteral("panelMenu"));
-            QVERIFY(menu);
-            QMetaObject::invokeMethod(menu, "clicked");
-        }
+        QVERIFY2(openThing(open, reader, host, &shown), qPrintable(open));
         f.pump(300);
         if (shown)
             QVERIFY(shown->isVisible());

@@ -134,6 +134,8 @@ Item {
             y: 50
             width: parent.width
             height: root.expanded ? 150 : 1
+            // Folded, the field is out of the keyboard's way.
+            enabled: root.expanded
             tint: root.tint
             showButtons: root.annotations.showUpdatedButtons
             busy: root.annotations.updatingAnnotation

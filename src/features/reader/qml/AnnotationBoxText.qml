@@ -94,6 +94,8 @@ Item {
             y: 50
             width: parent.width
             height: root.editing ? 150 : 0
+            // Folded, the field is out of the keyboard's way.
+            enabled: root.editing
             tint: root.tint
             showButtons: root.annotations.showUpdatedButtons
             busy: root.annotations.updatingAnnotation
