@@ -4,6 +4,7 @@
 // most 16 ms (one frame). For comparison, the same document parsed and decoded in one go — what
 // the GUI thread used to do on the first opening.
 #include "features/download/DownloadController.h"
+#include "features/reader/AnnotationSync.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/ReaderOpening.h"
@@ -120,6 +121,9 @@ void BM_FirstOpeningGuiStall(benchmark::State &state)
                                                                  {QStringLiteral("e_book"),
                                                                   QJsonObject{{QStringLiteral("pages_count"), kPages},
                                                                               {QStringLiteral("version"), QStringLiteral("v2")}}}}}};
+    // As at start-up: the owner that keeps annotations and the service in step is made with the
+    // application, not when the reader opens (its first making loads the request layer's pieces).
+    reader::AnnotationSync::instance();
     double worst = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
