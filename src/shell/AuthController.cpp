@@ -1,5 +1,6 @@
 #include "shell/AuthController.h"
 
+#include "core/WhenAlive.h"
 #include "shell/AccountController.h"
 #include "shell/ServiceRegistry.h"
 #include "storage/SettingsStore.h"
@@ -20,7 +21,7 @@ void AuthController::onInit()
     }
     checkToken();
     // The token comes from the secret store, which answers asynchronously.
-    settings->whenReady().then(this, [this] { checkToken(); });
+    core::whenAlive(settings->whenReady(), this, [this] { checkToken(); });
 }
 
 void AuthController::setIsLoggedIn(bool loggedIn)
@@ -52,7 +53,7 @@ QFuture<bool> AuthController::fetchProfile(std::function<void(const net::Failure
             onFailure(net::Failure());
         return QtFuture::makeReadyFuture(false);
     }
-    return m_loader().then(this, [this, onFailure](const net::Result<QJsonObject> &profile) {
+    return core::whenAlive(m_loader(), this, [this, onFailure](const net::Result<QJsonObject> &profile) {
         if (!profile.isOk()) {
             if (onFailure)
                 onFailure(profile.failure());

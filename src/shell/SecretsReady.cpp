@@ -4,6 +4,7 @@
 #include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -36,7 +37,8 @@ QFuture<void> SecretsReady::wait(QObject *context, int boundMs)
         if (!*finished && secrets)
             secrets->abandonKeyring();
     });
-    settings->whenReady().then(context, finish);
+    // The waiting screen may be gone before the store is ready; the application object is not.
+    settings->whenReady().then(QCoreApplication::instance(), finish);
     return promise->future();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/SettingController.h"
 
+#include "core/WhenAlive.h"
 #include "shell/ClientConfig.h"
 #include "shell/LocalDataEraser.h"
 #include "shell/Tools.h"
@@ -76,7 +77,7 @@ void SettingController::onReady()
     storage::RecordStore *store = recordStore();
     if (!store)
         return;
-    store->collection(kThemeCollection).get(kIsDarkKey).then(this, [this](const QVariant &value) {
+    core::whenAlive(store->collection(kThemeCollection).get(kIsDarkKey), this, [this](const QVariant &value) {
         if (value.typeId() == QMetaType::Bool && value.toBool())
             setIsDark(true);
     });
@@ -108,7 +109,7 @@ QFuture<bool> SettingController::eraseLocalData()
     QFuture<bool> erasing = SignOut::forgetReaderToken().then([store] {
         return LocalDataEraser::erase(store, LocalDataEraser::current(store));
     }).unwrap();
-    return erasing.then(this, [this](bool erased) {
+    return core::whenAlive(erasing, this, [this](bool erased) {
         m_erasing = false;
         if (!erased) {
             Tools::showDialog(QStringList{QStringLiteral("حذف همه داده ها انجام نشد")});
@@ -159,7 +160,8 @@ QFuture<bool> SettingController::getDevices(const QString &macId, const QString 
     command.screen = ClientConfig::current().clientKind();
     command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
     command.model = model;
-    return m_auth->devices(command).then(this, [](const net::Result<DeviceModel> &result) {
+    // Stored whoever asked: the answer is the device's, not a screen's.
+    return m_auth->devices(command).then(QCoreApplication::instance(), [](const net::Result<DeviceModel> &result) {
         if (!result.isOk())
             return false;
         storage::SettingsStore::instance()->setValue(kDeviceModelKey,

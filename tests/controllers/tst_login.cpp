@@ -1,8 +1,11 @@
 #include "tst_login_support.h"
 
+#include "features/auth/ForgotPasswordController.h"
 #include "features/auth/LoginController.h"
+#include "features/auth/RegisterController.h"
 #include "shell/auth/AuthRepositoryImp.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace pagora;
@@ -221,6 +224,61 @@ private slots:
         QVERIFY(!second.result());
         QVERIFY(f.settle([&] { return first.isFinished(); }));
         QCOMPARE(repository->logins.size(), 1);
+    }
+
+    // A screen closed while its request is on the way: the answer lands on nothing that is gone,
+    // and whoever waits on the request still gets an answer (no sign-in, nothing shown).
+    void aScreenClosedBeforeItsAnswerStillFinishes_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("sign-in") << QStringLiteral("sign-in");
+        QTest::newRow("register") << QStringLiteral("register");
+        QTest::newRow("new password") << QStringLiteral("new password");
+        QTest::newRow("profile") << QStringLiteral("profile");
+    }
+
+    void aScreenClosedBeforeItsAnswerStillFinishes()
+    {
+        QFETCH(QString, request);
+        auto held = std::make_shared<test::HeldAuthRepository>();
+        QPromise<net::Result<QJsonObject>> profile;
+        QObject *asker = nullptr;
+        QFuture<bool> sent;
+        if (request == QLatin1String("sign-in")) {
+            auto *login = new LoginController(held);
+            login->setPhone(test::StoreProcess::demoPhone());
+            login->setPassword(test::StoreProcess::demoPassword());
+            sent = login->submit();
+            asker = login;
+        } else if (request == QLatin1String("register")) {
+            auto *form = new auth::RegisterController(held);
+            sent = form->registerWithCode(QStringLiteral("12345"));
+            asker = form;
+        } else if (request == QLatin1String("new password")) {
+            auto *form = new auth::ForgotPasswordController(held);
+            sent = form->forgotPassword(QStringLiteral("12345"));
+            asker = form;
+        } else {
+            auto *auth = new shell::AuthController;
+            auth->setProfileLoader([&profile] {
+                profile.start();
+                return profile.future();
+            });
+            sent = auth->getProfile();
+            asker = auth;
+        }
+        QVERIFY(!sent.isFinished());
+        delete asker;
+        held->answerAll();
+        if (profile.future().isStarted()) {
+            profile.addResult(net::Result<QJsonObject>::ok(QJsonObject{{QStringLiteral("title"), QStringLiteral("x")}}));
+            profile.finish();
+        }
+        QVERIFY(f.settle([&] { return sent.isFinished(); }, 3000));
+        QVERIFY2(!sent.isCanceled(), "the answer was dropped with its screen");
+        QCOMPARE(sent.result(), false);
+        QVERIFY(f.token().isEmpty());
+        QVERIFY(f.toasts.isEmpty());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
 #include "shell/ToastModel.h"
+#include "shell/auth/AuthRepository.h"
 #include "shell/Translate.h"
 #include "shell/VirtualTimers.h"
 #include "storage/RecordStore.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +35,55 @@
 #include <memory>
 
 namespace pagora::test {
+
+// Keeps every request of the sign-in forms unanswered until the test answers it: the screen that
+// asked can be closed while its request is on the way.
+class HeldAuthRepository : public shell::AuthRepository
+{
+public:
+    QPromise<net::Result<shell::LoginModel>> signInAnswer;
+    QPromise<net::Result<shell::PhoneVerificationModel>> codeAnswer;
+    QPromise<net::Result<shell::DeviceModel>> deviceAnswer;
+    QPromise<net::Result<shell::VersionModel>> versionAnswer;
+    int asked = 0;
+
+    QFuture<net::Result<shell::LoginModel>> login(const shell::LoginCommand &) override { return held(signInAnswer); }
+    QFuture<net::Result<shell::LoginModel>> register_(const shell::RegisterCommand &) override { return held(signInAnswer); }
+    QFuture<net::Result<shell::PhoneVerificationModel>> phoneVerification(const shell::ForgotPasswordCommand &) override
+    {
+        return held(codeAnswer);
+    }
+    QFuture<net::Result<shell::LoginModel>> forgotPassword(const shell::ForgotPasswordCommand &) override
+    {
+        return held(signInAnswer);
+    }
+    QFuture<net::Result<shell::DeviceModel>> devices(const shell::DeviceModelCommand &) override { return held(deviceAnswer); }
+    QFuture<net::Result<shell::VersionModel>> version(const shell::VersionCommand &) override { return held(versionAnswer); }
+
+    // Every held request answers now, with a broken connection.
+    void answerAll()
+    {
+        answer(signInAnswer);
+        answer(codeAnswer);
+        answer(deviceAnswer);
+        answer(versionAnswer);
+    }
+
+private:
+    template <typename T> QFuture<T> held(QPromise<T> &promise)
+    {
+        ++asked;
+        promise.start();
+        return promise.future();
+    }
+    template <typename T> static void answer(QPromise<T> &promise)
+    {
+        if (promise.future().isStarted() && !promise.future().isFinished()) {
+            promise.addResult(T(net::Failure(net::Failure::Kind::Connection, QStringLiteral("held"))));
+            promise.finish();
+        }
+    }
+};
 
 class AuthFixture
 {

@@ -310,6 +310,20 @@ private slots:
         QCOMPARE(buttons(splash), QStringList{SplashController::kRetry});
     }
 
+    // The splash closed while the version is asked: the answer lands on nothing that is gone.
+    void closedWhileTheVersionIsAskedFinishesQuietly()
+    {
+        auto held = std::make_shared<test::HeldAuthRepository>();
+        auto *splash = new SplashController(held);
+        QFuture<bool> checked = splash->checkVersion();
+        QVERIFY(f.settle([&] { return held->versionAnswer.future().isStarted(); }));
+        delete splash;
+        held->answerAll();
+        QVERIFY(f.settle([&] { return checked.isFinished(); }, 3000));
+        QVERIFY(f.routeNames().isEmpty());
+        QVERIFY(f.toasts.isEmpty());
+    }
+
     void skipOnFirstPageActsAsEnterOnLast()
     {
         QStringList stacks[2];

@@ -1,5 +1,6 @@
 #include "features/auth/ForgotPasswordController.h"
 
+#include "core/WhenAlive.h"
 #include "core/validation/AuthServices.h"
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
@@ -11,6 +12,8 @@
 #include "shell/auth/AuthUsecase.h"
 #include "shell/RouteArgs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QPromise>
 
 
@@ -56,8 +59,9 @@ QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)
     const shell::ForgotPasswordCommand sent = command();
     const QString typedPhone = phone();
     setIsLoading(true);
-    return m_auth->phoneVerification(sent)
-        .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
+    return core::whenAlive(
+        m_auth->phoneVerification(sent), this,
+        [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
             if (result.isOk()) {
                 command();
                 m_command->trackingCode = result.value().trackingCode;
@@ -82,17 +86,25 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> done = promise->future();
     promise->start();
-    m_auth->forgotPassword(sent).then(this, [this, sent, promise](const net::Result<shell::LoginModel> &result) {
-        if (!result.isOk()) {
-            setIsLoading(false);
-            promise->addResult(false);
-            promise->finish();
+    // The answers come back on the application object: this screen may be gone by then, and
+    // the returned future finishes either way.
+    QObject *app = QCoreApplication::instance();
+    QPointer<ForgotPasswordController> self(this);
+    const auto settle = [promise](bool ok) {
+        promise->addResult(ok);
+        promise->finish();
+    };
+    m_auth->forgotPassword(sent).then(app, [app, self, sent, settle](const net::Result<shell::LoginModel> &result) {
+        if (!self || !result.isOk()) {
+            if (self)
+                self->setIsLoading(false);
+            settle(false);
             return;
         }
         // The reader needs the new token as much as the request layer does.
         SignInCompletion::store(result.value(), sent.phone);
-        auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
-        const auto finish = [this, promise, auth] {
+        QPointer<shell::AuthController> auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+        const auto finish = [self, settle, auth] {
             SignInCompletion::welcome();
             if (auth)
                 auth->checkToken();
@@ -100,15 +112,15 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
             shell::Navigator *navigator = shell::Navigator::instance();
             if (!navigator->popUntilNamed(QStringLiteral("/Home")))
                 navigator->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
-            setIsLoading(false);
-            promise->addResult(true);
-            promise->finish();
+            if (self)
+                self->setIsLoading(false);
+            settle(true);
         };
         if (!auth) {
             finish();
             return;
         }
-        auth->getProfile().then(this, [finish](bool) { finish(); });
+        auth->getProfile().then(app, [finish](bool) { finish(); });
     });
     return done;
 }

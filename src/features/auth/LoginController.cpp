@@ -1,5 +1,6 @@
 #include "features/auth/LoginController.h"
 
+#include "core/WhenAlive.h"
 #include "core/validation/AuthServices.h"
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
@@ -49,7 +50,7 @@ QFuture<bool> LoginController::submit()
     const shell::LoginCommand sent = command();
     const QString phone = sent.username;
     setIsLoading(true);
-    return m_auth->login(sent).then(this, [this, phone](const net::Result<shell::LoginModel> &result) {
+    return core::whenAlive(m_auth->login(sent), this, [this, phone](const net::Result<shell::LoginModel> &result) {
         if (result.isOk())
             SignInCompletion::apply(result.value(), phone);
         setIsLoading(false);

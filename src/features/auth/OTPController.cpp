@@ -1,5 +1,6 @@
 #include "features/auth/OTPController.h"
 
+#include "core/WhenAlive.h"
 #include "core/validation/OtpText.h"
 #include "features/auth/ForgotPasswordController.h"
 #include "features/auth/RegisterController.h"
@@ -116,7 +117,7 @@ void OTPController::submit()
     m_lastResult.reset();
     ++m_submissions;
     // The code stays in the boxes whatever the answer; a refused one can be cleared and retyped.
-    sent.then(this, [this](bool ok) {
+    core::whenAlive(sent, this, [this](bool ok) {
         setIsLoading(false);
         m_lastResult = ok;
         emit submitted(ok);

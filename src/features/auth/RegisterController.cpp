@@ -1,5 +1,6 @@
 #include "features/auth/RegisterController.h"
 
+#include "core/WhenAlive.h"
 #include "core/validation/AuthServices.h"
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
@@ -71,8 +72,9 @@ QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)
     m_phoneCommand.phone = command().phone;
     const QString typedPhone = phone();
     setIsLoading(true);
-    return m_auth->phoneVerification(m_phoneCommand)
-        .then(this, [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
+    return core::whenAlive(
+        m_auth->phoneVerification(m_phoneCommand), this,
+        [this, typedPhone, openCodeScreen](const net::Result<shell::PhoneVerificationModel> &result) {
             if (result.isOk()) {
                 command();
                 m_command->trackingCode = result.value().trackingCode;
@@ -93,7 +95,7 @@ QFuture<bool> RegisterController::registerWithCode(const QString &code)
     m_command->code = code;
     const shell::RegisterCommand sent = *m_command;
     setIsLoading(true);
-    return m_auth->register_(sent).then(this, [this, sent](const net::Result<shell::LoginModel> &result) {
+    return core::whenAlive(m_auth->register_(sent), this, [this, sent](const net::Result<shell::LoginModel> &result) {
         if (result.isOk())
             SignInCompletion::apply(result.value(), sent.phone);
         setIsLoading(false);

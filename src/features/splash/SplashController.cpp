@@ -1,5 +1,6 @@
 #include "features/splash/SplashController.h"
 
+#include "core/WhenAlive.h"
 #include "shell/AccountController.h"
 #include "shell/AuthController.h"
 #include "shell/ClientConfig.h"
@@ -159,8 +160,8 @@ void SplashController::checkFirstTime()
         connection->connectivity();
     // The stored sign-in is read only once the secret store has it (a slow keyring is waited for
     // a little, then given up for the file): a token read too early looks like no sign-in at all.
-    shell::SecretsReady::wait(this).then(this, [this] {
-        initPlatformState().then(this, [this](bool ok) {
+    core::whenAlive(shell::SecretsReady::wait(this), this, [this] {
+        core::whenAlive(initPlatformState(), this, [this](bool ok) {
             if (ok) {
                 afterCheckVersion();
                 return;
@@ -178,12 +179,12 @@ QFuture<bool> SplashController::initPlatformState()
     auto *settings = shell::ServiceRegistry::instance()->find<shell::SettingController>();
     QFuture<bool> registered = settings ? settings->getPaltformDevices() : QtFuture::makeReadyFuture(true);
     auto promise = startedPromise<bool>();
-    registered.then(this, [this, promise](bool ok) {
+    core::whenAlive(registered, this, [this, promise](bool ok) {
         if (!ok) {
             settle(promise, false);
             return;
         }
-        checkVersion().then(this, [promise](bool versionOk) { settle(promise, versionOk); });
+        core::whenAlive(checkVersion(), this, [promise](bool versionOk) { settle(promise, versionOk); });
     });
     return promise->future();
 }
@@ -194,7 +195,7 @@ QFuture<bool> SplashController::checkVersionTime()
     if (!store)
         return QtFuture::makeReadyFuture(true);
     const qint64 now = shell::Timers::instance()->nowMs();
-    return store->get(kCheckVersionCollection, kCheckVersionKey).then(this, [now](const QVariant &value) {
+    return core::whenAlive(store->get(kCheckVersionCollection, kCheckVersionKey), this, [now](const QVariant &value) {
         const std::optional<qint64> last = storedTimeMs(value);
         // A time in the future (the clock was moved back) does not postpone the check.
         return !last || *last > now || now - *last >= kVersionCheckIntervalMs;
@@ -204,7 +205,7 @@ QFuture<bool> SplashController::checkVersionTime()
 QFuture<bool> SplashController::checkVersion()
 {
     auto promise = startedPromise<bool>();
-    checkVersionTime().then(this, [this, promise](bool due) {
+    core::whenAlive(checkVersionTime(), this, [this, promise](bool due) {
         if (!due) {
             settle(promise, true);
             return;
@@ -221,7 +222,7 @@ QFuture<bool> SplashController::checkVersion()
         }
         setIsLoading(true);
         ++m_versionRequests;
-        m_auth->version(command).then(this, [this, promise](const net::Result<shell::VersionModel> &result) {
+        core::whenAlive(m_auth->version(command), this, [this, promise](const net::Result<shell::VersionModel> &result) {
             setIsLoading(false);
             if (!result.isOk()) {
                 settle(promise, false);
@@ -284,7 +285,7 @@ QFuture<bool> SplashController::profileRequest()
 QFuture<void> SplashController::afterCheckVersion()
 {
     setStage(QStringLiteral("running"));
-    return profileRequest().then(this, [this](bool ok) {
+    return core::whenAlive(profileRequest(), this, [this](bool ok) {
         if (!ok && m_profileFailure == net::Failure::Kind::Connection) {
             // The service cannot be reached: the stored sign-in still holds; read offline.
             goToLibrary();
