@@ -354,7 +354,26 @@ void BookStorer::unpack(int id)
              });
 }
 
-void BookStorer::move(int id, QList<int> pages, int from)
+QFuture<BookStorer::PageImages> BookStorer::readBatch(const QString &token, const QList<int> &pages, int from) const
+{
+    const QList<int> batch = pages.mid(from, m_batchSize);
+    QStringList files;
+    for (int page : batch)
+        files.append(pagePath(token, page));
+    return QtConcurrent::run([batch, files] {
+        PageImages images;
+        images.reserve(batch.size());
+        for (int i = 0; i < batch.size(); ++i) {
+            QFile file(files.at(i));
+            if (!file.open(QIODevice::ReadOnly))
+                return PageImages();
+            images.append({batch.at(i), file.readAll()});
+        }
+        return images;
+    });
+}
+
+void BookStorer::move(int id, QList<int> pages, int from, QFuture<PageImages> read)
 {
     Job *current = job(id);
     storage::RecordStore *recordStore = store();
@@ -370,28 +389,22 @@ void BookStorer::move(int id, QList<int> pages, int from)
     }
     const QString token = current->token;
     const int pagesCount = current->pagesCount;
-    const QList<int> batch = pages.mid(from, m_batchSize);
-    QStringList files;
-    for (int page : batch)
-        files.append(pagePath(token, page));
-    auto read = QtConcurrent::run([batch, files] {
-        QList<QPair<int, QByteArray>> images;
-        for (int i = 0; i < batch.size(); ++i) {
-            QFile file(files.at(i));
-            if (!file.open(QIODevice::ReadOnly))
-                return QList<QPair<int, QByteArray>>();
-            images.append({batch.at(i), file.readAll()});
-        }
-        return images;
-    });
+    if (!read.isValid())
+        read = readBatch(token, pages, from);
     QPointer<storage::RecordStore> guard(recordStore);
-    core::whenAlive(read, this, [=, this](QList<QPair<int, QByteArray>> images) {
-        if (!job(id))
+    core::whenAlive(read, this, [=, this](PageImages images) {
+        Job *running = job(id);
+        if (!running)
             return;
         if (images.isEmpty() || !guard) {
             finish(id, noSpaceMessage());
             return;
         }
+        const int next = from + int(images.size());
+        // The next batch's files are read while this one is committed; a pause drops that read.
+        QFuture<PageImages> ahead;
+        if (next < pages.size() && !running->cancel->load())
+            ahead = readBatch(token, pages, next);
         core::whenAlive(storage::StoredPages(guard).storePages(token, images, pagesCount), this,
                  [=, this](std::optional<BookDownloadInfo> info) {
                      if (!job(id))
@@ -413,7 +426,7 @@ void BookStorer::move(int id, QList<int> pages, int from)
                          m_books->changed(token);
                      }
                      emit progressed(token);
-                     move(id, pages, from + int(batch.size()));
+                     move(id, pages, next, ahead);
                  });
     });
 }

@@ -5,9 +5,12 @@
 #include "storage/BookArchive.h"
 #include "storage/RecordStore.h"
 
+#include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 
@@ -83,7 +86,11 @@ private:
     void ensureOfflineRecords(const QString &bookToken);
     void fetchArchive(int id);
     void unpack(int id);
-    void move(int id, QList<int> pages, int from);
+    using PageImages = QList<QPair<int, QByteArray>>;
+    // Moves pages[from …] batch by batch; `read` is the batch at `from` already being read (the
+    // next batch's files are read while the current one is committed).
+    void move(int id, QList<int> pages, int from, QFuture<PageImages> read = {});
+    QFuture<PageImages> readBatch(const QString &token, const QList<int> &pages, int from) const;
     // Ends the job: flags cleared, files removed, `message` shown when not empty.
     void finish(int id, const QString &message);
     Job *job(int id);
