@@ -6,6 +6,7 @@
 // - the longest GUI-thread step while paging through 50 pages (handing bytes over and asking for
 //   the image; the decode runs on the pool): target at most 16 ms;
 // - peak memory while paging through 320 pages: the kept bytes and images are bounded.
+#include "features/reader/PageDecodePool.h"
 #include "features/reader/PageImageProvider.h"
 #include "features/reader/PageImageStore.h"
 
@@ -53,7 +54,7 @@ const QSize kShown(1136, 1608);
 // could be set up: wait for the pool itself, then let the answer's queued signal through.
 void awaitAnswer()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    reader::PageDecodePool::instance()->waitForDone();
     QCoreApplication::processEvents();
 }
 
@@ -91,16 +92,20 @@ void BM_PageImages(benchmark::State &state)
     for (int i = 0; i < 8; ++i)
         pages.append(makePageBytes(i));
 
-    // A session's first decodes on each pool thread also grow that thread's heap, once; warm the
-    // pool with pages the measurement does not use, as any page read before this one would.
-    for (int i = 0; i < 2 * QThreadPool::globalInstance()->maxThreadCount(); ++i) {
+    // A session's first decodes on each pool thread also grow that thread's heap, once, and its
+    // first images take fresh memory; warm the pool and fill the store with pages the measurement
+    // does not use, as a reading session does before any page far away is opened cold.
+    const int warmPages = std::max(2 * reader::PageDecodePool::instance()->maxThreadCount(),
+                                   reader::PageImageStore::kMaxImages + 2);
+    // Each step as the measure's: the image decoded alone is still held while the page is shown.
+    for (int i = 0; i < warmPages; ++i) {
+        const QImage decoded = reader::PageImageStore::decode(pages.at(i % pages.size()), kShown, false);
+        benchmark::DoNotOptimize(decoded.constBits());
         store.putBytes(QStringLiteral("warm-%1").arg(i), pages.at(i % pages.size()));
         showThroughProvider(provider, QStringLiteral("warm-%1").arg(i));
-        benchmark::DoNotOptimize(reader::PageImageStore::decode(pages.at(i % pages.size()), kShown, false).constBits());
     }
 
     for (auto _ : state) {
-        store.clear();
         // Cold show against decoding alone, on the same bytes.
         double cold = 0;
         double alone = 0;

@@ -1,11 +1,16 @@
 // Decoding page images: what the reader shows is exactly what the bytes hold, whatever memory
 // the decoded pixels were moved to, and an image outlives the store that kept it.
+#include "features/reader/PageImageMemory.h"
 #include "features/reader/PageImageStore.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QTest>
+
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#endif
 
 using namespace pagora;
 
@@ -123,6 +128,33 @@ private slots:
         copy.setPixel(10, 10, qRgb(255, 0, 0));
         QVERIFY(shown == expected);
         QCOMPARE(copy.pixel(10, 10), qRgb(255, 0, 0));
+    }
+
+    // Paging lets images go all the time; the next page takes over their memory instead of
+    // asking the system for fresh memory, which costs a fault per page touched (and on a virtual
+    // machine, the host's faults behind it).
+    void aLetGoImagesMemoryServesTheNext()
+    {
+#if !defined(Q_OS_LINUX)
+        QSKIP("images live on memory of their own on Linux only");
+#else
+        const QImage page = scanLike(QImage::Format_RGB32, QSize(600, 840));
+        QImage shown = reader::PageImageMemory::onLargePages(page);
+        QVERIFY(shown == page);
+        shown = QImage();
+        rusage before{};
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &before);
+        const QImage next = reader::PageImageMemory::onLargePages(page);
+        getrusage(RUSAGE_THREAD, &after);
+        QCOMPARE(after.ru_minflt - before.ru_minflt, 0L);
+        QVERIFY(next == page);
+        // Memory in use is never handed out twice.
+        const QImage other = reader::PageImageMemory::onLargePages(page.mirrored());
+        QVERIFY(other.constBits() != next.constBits());
+        QVERIFY(next == page);
+        QVERIFY(other == page.mirrored());
+#endif
     }
 
     void cleanup() { reader::PageImageStore::instance().clear(); }

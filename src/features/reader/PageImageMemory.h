@@ -17,8 +17,9 @@ public:
     // heap instead of going back to the system at every page.
     static void keepDecodeBuffersInHeap();
 
-    // A copy of the image on memory advised for large pages, freed with the image; the image
-    // itself where the system has no such advice.
+    // A copy of the image on memory advised for large pages; the image itself where the system
+    // has no such advice. When the copy is let go its memory is kept for the next image of about
+    // its size (a few at most), since memory given back to the system is dear to get again.
     static QImage onLargePages(const QImage &image);
 };
 

@@ -1,8 +1,7 @@
 #include "features/reader/PageImageProvider.h"
 
+#include "features/reader/PageDecodePool.h"
 #include "features/reader/PageImageResponse.h"
-
-#include <QThreadPool>
 
 namespace pagora::reader {
 
@@ -16,7 +15,7 @@ QQuickImageResponse *PageImageProvider::requestImageResponse(const QString &id, 
         key.truncate(query);
     }
     auto *response = new PageImageResponse(key, dark, requestedSize);
-    QThreadPool::globalInstance()->start(response);
+    PageDecodePool::instance()->start(response);
     return response;
 }
 

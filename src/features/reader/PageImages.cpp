@@ -3,6 +3,7 @@
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/PageImageProvider.h"
+#include "features/reader/PageDecodePool.h"
 #include "features/reader/PageImageStore.h"
 #include "net/ServiceContext.h"
 
@@ -59,7 +60,7 @@ void PageImages::prepare(PaperController *paper, const QSize &size, bool dark) c
     if (PageImageStore::instance().image(cacheKey, size, &kept))
         return;
     // Nothing waits on this: the finished image lands in the store for the provider to find.
-    (void)QtConcurrent::run([bytes, size, dark, cacheKey] {
+    (void)QtConcurrent::run(PageDecodePool::instance(), [bytes, size, dark, cacheKey] {
         const QImage image = PageImageStore::decode(bytes, size, dark);
         if (!image.isNull())
             PageImageStore::instance().putImage(cacheKey, size, image);
