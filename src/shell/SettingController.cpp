@@ -78,6 +78,9 @@ void SettingController::onReady()
     if (!store)
         return;
     core::whenAlive(store->collection(kThemeCollection).get(kIsDarkKey), this, [this](const QVariant &value) {
+        // A tap made while this was read is newer than what was stored.
+        if (m_themeChosen)
+            return;
         if (value.typeId() == QMetaType::Bool && value.toBool())
             setIsDark(true);
     });
@@ -93,6 +96,7 @@ void SettingController::setIsDark(bool dark)
 
 void SettingController::changeTheme()
 {
+    m_themeChosen = true;
     setIsDark(!m_isDark);
     if (storage::RecordStore *store = recordStore())
         store->collection(kThemeCollection).put(kIsDarkKey, m_isDark);

@@ -75,6 +75,8 @@ private:
     storage::RecordStore *recordStore() const;
 
     bool m_isDark = false;
+    // The user has switched the theme since the start; the stored choice is older.
+    bool m_themeChosen = false;
     QString m_macId;
     QString m_model;
     bool m_registersDevice;

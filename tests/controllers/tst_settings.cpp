@@ -5,9 +5,11 @@
 
 #include "shell/LocalDataEraser.h"
 #include "shell/TemporaryFiles.h"
+#include "storage/RecordStoreWorker.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QFile>
 
@@ -86,6 +88,29 @@ private slots:
         QVERIFY(!restarted.isDark());
         restarted.runReady();
         QVERIFY(f.settle([&] { return restarted.isDark(); }));
+    }
+
+    // The stored theme is read once the controller is ready; a tap made before that read lands
+    // is the user's latest word and the read does not undo it.
+    void aTapBeforeTheStoredThemeLandsStands()
+    {
+        QVERIFY(test::await(f.records->collection(shell::SettingController::kThemeCollection)
+                                .put(shell::SettingController::kIsDarkKey, true)));
+        // The store is held busy until both taps are made, so the read cannot land before them.
+        QSemaphore tapsMade;
+        auto held = f.records->onWorker([&tapsMade](storage::RecordStoreWorker &) { tapsMade.acquire(); });
+        shell::SettingController restarted;
+        restarted.runInit();
+        restarted.runReady(); // asks for the stored theme (dark)
+        restarted.changeTheme(); // dark, at once
+        restarted.changeTheme(); // and back to light, still before the read has landed
+        QVERIFY(!restarted.isDark());
+        tapsMade.release();
+        held.waitForFinished();
+        f.records->waitForIdle();
+        f.drain();
+        QVERIFY(!restarted.isDark());
+        QCOMPARE(storedTheme(), QVariant(false));
     }
 
     void reFactorRemovesOnlyOurData()

@@ -268,7 +268,9 @@ void TestWidgets::emptyListShowsTitle()
         QVERIFY(picture);
         QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
         QCOMPARE(picture->width(), 325.0); // half the window
-        QVERIFY(picture->mapToScene(QPointF(0, 0)).y() >= 900 / 4.0);
+        // The column places its items when the next frame is prepared, which under load can come
+        // after the picture is ready.
+        QTRY_VERIFY(picture->mapToScene(QPointF(0, 0)).y() >= 900 / 4.0);
     }
 }
 
