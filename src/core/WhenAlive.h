@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LastingContext.h"
+
 #include <QCoreApplication>
 #include <QFuture>
 #include <QPointer>
@@ -11,21 +13,21 @@ namespace pagora::core {
 
 // Continues a future on the GUI thread for an object that may be gone by the time the answer
 // arrives (a screen's controller, a page). `.then(receiver, …)` would leave the continuation to a
-// destroyed context: Qt asserts in a Debug build and, in a Release build, skips it and never
-// finishes the returned future, so whoever waits on it waits for ever. Here the context is the
-// application object, which outlives every request; the continuation runs only while the receiver
-// exists, and the returned future always finishes (with a default value when it was skipped).
-// The receiver must live on the application's thread.
+// destroyed context: Qt asserts in a Debug build and, in a Release build, skips it and cancels
+// the returned future. Here the context is one that outlives every request (lastingContext());
+// the continuation runs only while the receiver and the application exist, and the returned
+// future always finishes (with a default value when it was skipped; cancelled when the request
+// was). The receiver must live on the application's thread.
 template <typename T, typename Fn>
 auto whenAlive(QFuture<T> future, QObject *receiver, Fn fn)
 {
     QPointer<QObject> guard(receiver);
-    QObject *context = QCoreApplication::instance();
-    Q_ASSERT(!receiver || !context || receiver->thread() == context->thread());
+    QObject *context = lastingContext();
+    Q_ASSERT(!receiver || receiver->thread() == context->thread());
     if constexpr (std::is_void_v<T>) {
         using R = std::invoke_result_t<Fn &>;
         return future.then(context, [guard, fn = std::move(fn)]() mutable -> R {
-            if (!guard) {
+            if (!guard || !QCoreApplication::instance()) {
                 if constexpr (std::is_void_v<R>)
                     return;
                 else
@@ -36,7 +38,7 @@ auto whenAlive(QFuture<T> future, QObject *receiver, Fn fn)
     } else {
         using R = std::invoke_result_t<Fn &, T &>;
         return future.then(context, [guard, fn = std::move(fn)](T value) mutable -> R {
-            if (!guard) {
+            if (!guard || !QCoreApplication::instance()) {
                 if constexpr (std::is_void_v<R>)
                     return;
                 else

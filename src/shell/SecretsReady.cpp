@@ -1,10 +1,10 @@
 #include "shell/SecretsReady.h"
 
+#include "core/LastingContext.h"
 #include "shell/Timers.h"
 #include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -38,7 +38,7 @@ QFuture<void> SecretsReady::wait(QObject *context, int boundMs)
             secrets->abandonKeyring();
     });
     // The waiting screen may be gone before the store is ready; the application object is not.
-    settings->whenReady().then(QCoreApplication::instance(), finish);
+    settings->whenReady().then(core::lastingContext(), finish);
     return promise->future();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/SettingController.h"
 
+#include "core/LastingContext.h"
 #include "core/WhenAlive.h"
 #include "shell/ClientConfig.h"
 #include "shell/LocalDataEraser.h"
@@ -165,7 +166,7 @@ QFuture<bool> SettingController::getDevices(const QString &macId, const QString 
     command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
     command.model = model;
     // Stored whoever asked: the answer is the device's, not a screen's.
-    return m_auth->devices(command).then(QCoreApplication::instance(), [](const net::Result<DeviceModel> &result) {
+    return m_auth->devices(command).then(core::lastingContext(), [](const net::Result<DeviceModel> &result) {
         if (!result.isOk())
             return false;
         storage::SettingsStore::instance()->setValue(kDeviceModelKey,

@@ -1,5 +1,6 @@
 #include "features/auth/ForgotPasswordController.h"
 
+#include "core/LastingContext.h"
 #include "core/WhenAlive.h"
 #include "core/validation/AuthServices.h"
 #include "core/validation/PhoneNumber.h"
@@ -12,7 +13,6 @@
 #include "shell/auth/AuthUsecase.h"
 #include "shell/RouteArgs.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -86,15 +86,15 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> done = promise->future();
     promise->start();
-    // The answers come back on the application object: this screen may be gone by then, and
-    // the returned future finishes either way.
-    QObject *app = QCoreApplication::instance();
+    // The answers come back on a context that outlives the request: this screen may be gone by
+    // then, and the returned future finishes either way.
+    QObject *context = core::lastingContext();
     QPointer<ForgotPasswordController> self(this);
     const auto settle = [promise](bool ok) {
         promise->addResult(ok);
         promise->finish();
     };
-    m_auth->forgotPassword(sent).then(app, [app, self, sent, settle](const net::Result<shell::LoginModel> &result) {
+    m_auth->forgotPassword(sent).then(context, [context, self, sent, settle](const net::Result<shell::LoginModel> &result) {
         if (!self || !result.isOk()) {
             if (self)
                 self->setIsLoading(false);
@@ -120,7 +120,7 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
             finish();
             return;
         }
-        auth->getProfile().then(app, [finish](bool) { finish(); });
+        auth->getProfile().then(context, [finish](bool) { finish(); });
     });
     return done;
 }

@@ -1,9 +1,9 @@
 #include "features/bookmark/BookmarkController.h"
 
+#include "core/LastingContext.h"
 #include "shell/Routing.h"
 #include "shell/Timers.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace pagora::bookmark {
@@ -27,7 +27,7 @@ QFuture<void> BookmarkController::getBookMarks()
     setIsLoading(true);
     QPointer<BookmarkController> guard(this);
     return m_repository->getBookmarks().then(
-        QCoreApplication::instance(), [guard](const net::Result<shell::BookmarkRepositoryImp::Books> &result) {
+        core::lastingContext(), [guard](const net::Result<shell::BookmarkRepositoryImp::Books> &result) {
             if (!guard || guard->isClosed())
                 return;
             // A failed list leaves the previous one.
@@ -45,7 +45,7 @@ QFuture<void> BookmarkController::removeFromBookMark(const QString &token)
     QPointer<BookmarkController> guard(this);
     const records::BooksPageModel book = *taken;
     return m_repository->deleteBookmarks(shell::BookmarkCommand{token})
-        .then(QCoreApplication::instance(), [guard, book](const net::Result<shell::BookmarkRepositoryImp::Books> &result) {
+        .then(core::lastingContext(), [guard, book](const net::Result<shell::BookmarkRepositoryImp::Books> &result) {
             if (!guard || guard->isClosed())
                 return;
             if (result.isOk())

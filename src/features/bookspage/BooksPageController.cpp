@@ -1,5 +1,6 @@
 #include "features/bookspage/BooksPageController.h"
 
+#include "core/LastingContext.h"
 #include "core/Formatting.h"
 #include "core/PersianDigits.h"
 #include "core/html/HtmlAllowList.h"
@@ -13,7 +14,6 @@
 #include "shell/Tools.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace pagora::bookspage {
@@ -46,7 +46,7 @@ QFuture<void> BooksPageController::whenAnswered(QFuture<T> future, F fn)
     // The application object outlives every request; the page may not, so it is only looked at
     // through a guard (a page left while its answer travels simply ignores the answer).
     QPointer<BooksPageController> guard(this);
-    return future.then(QCoreApplication::instance(), [guard, fn](const T &answer) {
+    return future.then(core::lastingContext(), [guard, fn](const T &answer) {
         if (guard && !guard->isClosed())
             fn(guard.data(), answer);
     });
@@ -221,7 +221,7 @@ QFuture<bool> BooksPageController::addToBasket(const QString &type, const QStrin
     QPointer<BooksPageController> guard(this);
     // The basket's own endpoints, shared with the basket screen.
     return shell::ShoppingCartRepositoryImp().addToBasket(type, token)
-        .then(QCoreApplication::instance(), [guard](const net::Result<records::BasketModel> &result) {
+        .then(core::lastingContext(), [guard](const net::Result<records::BasketModel> &result) {
             if (result.isOk())
                 shell::ShopState::instance()->setBasketCount(int(result.value().orders.size()));
             if (!guard || guard->isClosed())

@@ -1,11 +1,11 @@
 #include "features/info/EmailForm.h"
 
+#include "core/LastingContext.h"
 #include "features/info/MailComposer.h"
 #include "shell/ClientConfig.h"
 #include "shell/Timers.h"
 #include "shell/Tools.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QPromise>
 
@@ -70,7 +70,7 @@ QFuture<bool> EmailForm::sendMessage()
         message.subject = self->m_subject;
         message.body = self->m_body;
         message.attachments = self->m_attachments->paths();
-        MailComposer::instance()->compose(message).then(QCoreApplication::instance(), [self, promise](bool taken) {
+        MailComposer::instance()->compose(message).then(core::lastingContext(), [self, promise](bool taken) {
             if (!taken)
                 shell::Tools::showDialog(QStringList{QStringLiteral("برنامه ای برای ارسال ایمیل پیدا نشد")});
             if (self) {

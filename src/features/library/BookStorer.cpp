@@ -1,4 +1,5 @@
 #include "core/WhenAlive.h"
+#include "core/LastingContext.h"
 #include "features/library/BookStorer.h"
 
 #include "features/library/LibraryBookListModel.h"
@@ -9,7 +10,6 @@
 #include "storage/RecordStore.h"
 #include "storage/StoredPages.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -217,7 +217,7 @@ void BookStorer::ensureOfflineRecords(const QString &bookToken)
             return;
         net::consoleLine(QStringLiteral("getting ebook for book : ") + bookToken);
         QPointer<storage::RecordStore> guard(recordStore);
-        LibraryRepositoryImp().getEBook(bookToken).then(QCoreApplication::instance(),
+        LibraryRepositoryImp().getEBook(bookToken).then(core::lastingContext(),
                                                         [guard, bookToken](net::Result<records::EbookModelPtr> r) {
                                                             if (guard && r.isOk())
                                                                 guard->put(kEbooks, QStringLiteral("ebook-") + bookToken,
@@ -232,7 +232,7 @@ void BookStorer::ensureOfflineRecords(const QString &bookToken)
                      return;
                  QPointer<storage::RecordStore> guard(recordStore);
                  LibraryRepositoryImp().getAllAnnotation(bookToken).then(
-                     QCoreApplication::instance(), [guard, bookToken](net::Result<QList<records::AnnotaionModel>> r) {
+                     core::lastingContext(), [guard, bookToken](net::Result<QList<records::AnnotaionModel>> r) {
                          if (!guard || !r.isOk())
                              return;
                          net::consoleLine(QStringLiteral("read all pages annotations from API"));

@@ -1,4 +1,5 @@
 #include "core/WhenAlive.h"
+#include "core/LastingContext.h"
 #include "features/library/LibraryController.h"
 
 #include "features/library/LibraryLayout.h"
@@ -20,7 +21,6 @@
 #include "storage/SearchIndexCollection.h"
 #include "storage/StoredPages.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPromise>
 
@@ -459,7 +459,7 @@ void LibraryController::signOut()
 {
     // The full sign-out (the "auth" collection with the cached library goes too), then back to
     // the home screen's first tab.
-    shell::SignOut::deleteAuthCollection().then(QCoreApplication::instance(), [] { shell::Routing::afterSignOut(); });
+    shell::SignOut::deleteAuthCollection().then(core::lastingContext(), [] { shell::Routing::afterSignOut(); });
 }
 
 } // namespace pagora::library

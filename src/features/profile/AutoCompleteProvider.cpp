@@ -1,8 +1,8 @@
 #include "features/profile/AutoCompleteProvider.h"
 
+#include "core/LastingContext.h"
 #include "features/profile/LookupRepositoryImp.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace pagora::profile {
@@ -24,7 +24,7 @@ QFuture<QList<NameAndValue>> AutoCompleteProvider::suggest(const QString &text)
     QPointer<AutoCompleteProvider> self(this);
     // The application outlives the request; the picker may not.
     return m_repository->lookup(m_type, text.trimmed())
-        .then(QCoreApplication::instance(), [self, question](const net::Result<QList<NameAndValue>> &result) {
+        .then(core::lastingContext(), [self, question](const net::Result<QList<NameAndValue>> &result) {
             const QList<NameAndValue> rows = result.isOk() ? result.value() : QList<NameAndValue>();
             if (self && question == self->m_question) {
                 self->setRows(rows);

@@ -1,5 +1,6 @@
 #include "features/profile/EditProfileControlles.h"
 
+#include "core/LastingContext.h"
 #include "features/profile/AutoCompleteCity.h"
 #include "features/profile/AutoCompleteDegree.h"
 #include "features/profile/AutoCompleteField.h"
@@ -14,7 +15,6 @@
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -48,7 +48,7 @@ QStringList translated(const QString &key)
 
 QObject *answerContext()
 {
-    return QCoreApplication::instance();
+    return core::lastingContext();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/profile/ProfileTabController.h"
 
+#include "core/LastingContext.h"
 #include "features/profile/ProfileRepositoryImp.h"
 #include "shell/AccountController.h"
 #include "shell/AuthController.h"
@@ -43,11 +44,11 @@ bool storedBool(const QString &key)
     return value.typeId() == QMetaType::Bool ? value.toBool() : value.toString() == QLatin1String("true");
 }
 
-// Continuations of requests run against the application (which outlives every request) and
+// Continuations of requests run against a context that outlives every request, and
 // check that the tab is still there.
 QObject *answerContext()
 {
-    return QCoreApplication::instance();
+    return core::lastingContext();
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "features/search/SearchController.h"
 
+#include "core/LastingContext.h"
 #include "shell/Routing.h"
 #include "shell/ShopState.h"
 #include "shell/Timers.h"
 #include "ui/cpp/CoverGrid.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace pagora::search {
@@ -185,7 +185,7 @@ QFuture<void> SearchController::fastSearch(const QString &query)
     const int generation = m_generation;
     QPointer<SearchController> guard(this);
     return m_repository->fastSearch(query).then(
-        QCoreApplication::instance(), [guard, query, generation](const net::Result<records::SearchBookModel> &result) {
+        core::lastingContext(), [guard, query, generation](const net::Result<records::SearchBookModel> &result) {
             SearchController *self = guard.data();
             // Several first pages may be on their way while the user types: only the answer to
             // the newest query counts, for the results and for the paging flags alike.
@@ -221,7 +221,7 @@ QFuture<void> SearchController::paginationRequest()
     const int page = m_currentPage + 1;
     QPointer<SearchController> guard(this);
     return m_repository->fastSearchPagination(m_pagePath, m_lastQuerySent, page)
-        .then(QCoreApplication::instance(), [guard, generation](const net::Result<records::SearchBookModel> &result) {
+        .then(core::lastingContext(), [guard, generation](const net::Result<records::SearchBookModel> &result) {
             SearchController *self = guard.data();
             // A page of a search that has been replaced meanwhile belongs to other results.
             if (!self || self->isClosed() || generation != self->m_generation)
