@@ -375,7 +375,9 @@ void TestWidgets::paletteFollowsTheme()
               "  property color whitePrimary: PgColors.white_primary_Color\n"
               "  property color lightRev: PgColors.primaryColorLightRev(0.7)\n"
               "  property color greyN: PgColors.greyN_color(800, 100)\n"
-              "  property color nav: PgColors.bottomNavColor }",
+              "  property color nav: PgColors.bottomNavColor\n"
+              "  property color ink: PgColors.textOnBackgroundColor\n"
+              "  property color surfaceInk: PgColors.textOnSurfaceColor }",
               false);
     QObject *probe = host.find(QStringLiteral("probe"));
     QVERIFY(probe);
@@ -383,6 +385,8 @@ void TestWidgets::paletteFollowsTheme()
     QCOMPARE(colorOf(probe, "lightRev"), QColor(0, 0, 0));
     QCOMPARE(colorOf(probe, "greyN"), QColor(0xF5, 0xF5, 0xF5));
     QCOMPARE(colorOf(probe, "nav"), QColor(Qt::white));
+    QCOMPARE(colorOf(probe, "ink"), QColor(0x1D, 0x1B, 0x1E));
+    QCOMPARE(colorOf(probe, "surfaceInk"), QColor(0x1D, 0x1B, 0x1E));
     QQmlComponent setter(&host.engine);
     setter.setData("import QtQuick\nimport Pagora.Ui\nQtObject { Component.onCompleted: PgColors.isDark = true }",
                    QUrl());
@@ -392,6 +396,9 @@ void TestWidgets::paletteFollowsTheme()
     QCOMPARE(colorOf(probe, "lightRev").rgba(), qRgba(255, 255, 255, 179));
     QCOMPARE(colorOf(probe, "greyN"), QColor(0x42, 0x42, 0x42));
     QCOMPARE(colorOf(probe, "nav"), QColor(0x42, 0x42, 0x42));
+    // What is drawn on the dark background is light (icons and labels of the reader's toolbar).
+    QCOMPARE(colorOf(probe, "ink"), QColor(0xE8, 0xE1, 0xE6));
+    QCOMPARE(colorOf(probe, "surfaceInk"), QColor(0xE8, 0xE1, 0xE6));
 }
 
 void TestWidgets::paletteFromHex_data()

@@ -80,11 +80,12 @@ QtObject {
         return swatch
     }
 
-    // Theme surfaces (the two colour schemes of the application theme).
+    // Theme surfaces (the two colour schemes of the application theme). The colours drawn on them
+    // are not named "on…": QML reads a member named so as a signal handler and drops its value.
     readonly property color backgroundColor: isDark ? "#FF1D1B1E" : "#FFFCFCFC"
-    readonly property color onBackgroundColor: isDark ? "#FFE8E1E6" : "#FF1D1B1E"
+    readonly property color textOnBackgroundColor: isDark ? "#FFE8E1E6" : "#FF1D1B1E"
     readonly property color surfaceColor: isDark ? "#FF1D1B1E" : "#FFFCFCFC"
-    readonly property color onSurfaceColor: isDark ? "#FFE8E1E6" : "#FF1D1B1E"
+    readonly property color textOnSurfaceColor: isDark ? "#FFE8E1E6" : "#FF1D1B1E"
     readonly property color surfaceVariantColor: isDark ? "#FF49454F" : "#FFE7E0EC"
     readonly property color outlineColor: isDark ? "#FF938F99" : "#FF79747E"
     readonly property color errorColor: isDark ? "#FFF2B8B5" : "#FFB3261E"

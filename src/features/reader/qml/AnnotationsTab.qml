@@ -1,6 +1,7 @@
 import QtQuick
 import Pagora.Features
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Pagora.Ui
 
@@ -52,6 +53,8 @@ Item {
                 height: 32
                 flat: true
                 enabled: !root.controller.annotationExport.isExporting
+                // Orange, as links read, on either theme's menu.
+                Material.foreground: PgColors.primary
                 text: modelData.label
                 font.family: PgColors.fontFamily
                 font.pixelSize: 12

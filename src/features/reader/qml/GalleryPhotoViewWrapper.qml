@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: PgColors.onBackgroundColor
+        color: PgColors.textOnBackgroundColor
     }
 
     ListView {

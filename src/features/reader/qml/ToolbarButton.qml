@@ -31,7 +31,7 @@ AbstractButton {
         "annotations": "یادداشت‌ها و نشانه‌گذاری‌ها"
     })
     readonly property color tint: inPopup ? (selected ? "black" : "white")
-                                          : (selected ? PgColors.primary : PgColors.onBackgroundColor)
+                                          : (selected ? PgColors.primary : PgColors.textOnBackgroundColor)
 
     objectName: "tool_" + name
     width: wide ? 45 : 50

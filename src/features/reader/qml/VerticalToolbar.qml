@@ -94,7 +94,7 @@ Item {
                         height: 50
                         // Open: a back arrow (the panel goes back to the edge); closed: forward.
                         iconName: root.view.toolbarOpen ? "arrow_forward" : "arrow_back"
-                        iconColor: PgColors.onBackgroundColor
+                        iconColor: PgColors.textOnBackgroundColor
                         Accessible.name: root.view.toolbarOpen ? "بستن پنل کناری" : "باز کردن پنل کناری"
                         onClicked: root.tools.collapsePressed()
                     }
@@ -106,7 +106,7 @@ Item {
                         height: 45
                         iconName: "menu"
                         iconColor: (root.view.selectedToolbar === "menu" || root.view.selectedToolbar === "bookmark" || root.view.selectedToolbar === "annotations")
-                                   ? PgColors.primary : PgColors.onBackgroundColor
+                                   ? PgColors.primary : PgColors.textOnBackgroundColor
                         Accessible.name: "منوی کتاب"
                         onClicked: {
                             if (root.controller.opening.isPreview)
