@@ -88,8 +88,9 @@ void BM_PageImages(benchmark::State &state)
 {
     reader::PageImageProvider provider;
     reader::PageImageStore &store = reader::PageImageStore::instance();
+    // Sixteen pages, so that one page shown at a noisy moment of a virtual machine weighs less.
     QList<QByteArray> pages;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 16; ++i)
         pages.append(makePageBytes(i));
 
     // A session's first decodes on each pool thread also grow that thread's heap, once, and its
