@@ -37,7 +37,7 @@ QFuture<void> SecretsReady::wait(QObject *context, int boundMs)
         if (!*finished && secrets)
             secrets->abandonKeyring();
     });
-    // The waiting screen may be gone before the store is ready; the application object is not.
+    // The waiting screen may be gone before the store is ready; the lasting context is not.
     settings->whenReady().then(core::lastingContext(), finish);
     return promise->future();
 }

@@ -1,7 +1,7 @@
-#include "core/WhenAlive.h"
-#include "core/LastingContext.h"
 #include "features/library/BookStorer.h"
 
+#include "core/LastingContext.h"
+#include "core/WhenAlive.h"
 #include "features/library/LibraryBookListModel.h"
 #include "features/library/LibraryRepositoryImp.h"
 #include "net/Console.h"

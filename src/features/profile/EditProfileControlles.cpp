@@ -46,11 +46,6 @@ QStringList translated(const QString &key)
                : QStringList{entry->toString()};
 }
 
-QObject *answerContext()
-{
-    return core::lastingContext();
-}
-
 } // namespace
 
 EditProfileControlles::EditProfileControlles(std::shared_ptr<ProfileRepositoryImp> repository,
@@ -211,7 +206,7 @@ QFuture<bool> EditProfileControlles::save()
     setIsLoading(true);
     QPointer<EditProfileControlles> self(this);
     return m_repository->editProfile(m_command)
-        .then(answerContext(),
+        .then(core::lastingContext(),
               [self](const net::Result<QJsonObject> &result) -> QFuture<bool> {
                   if (!result.isOk()) {
                       const bool unreachable = result.failure().kind() == net::Failure::Kind::Connection;
@@ -229,7 +224,7 @@ QFuture<bool> EditProfileControlles::save()
                   storage::SettingsStore::instance()->setValue(QStringLiteral("UserInfo"), answer.toVariantMap());
                   auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
                   QFuture<bool> refreshed = auth ? auth->getProfile() : QtFuture::makeReadyFuture(false);
-                  return refreshed.then(answerContext(), [self](bool) {
+                  return refreshed.then(core::lastingContext(), [self](bool) {
                       shell::Tools::showDialog(translated(QStringLiteral("SuccessProgress")));
                       if (self)
                           self->setIsLoading(false);
@@ -250,7 +245,7 @@ QFuture<bool> EditProfileControlles::uploadPicture(const QUrl &file)
     QPointer<EditProfileControlles> self(this);
     std::shared_ptr<ProfileRepositoryImp> repository = m_repository;
     return PicturePreparation::prepare(file.toLocalFile())
-        .then(answerContext(),
+        .then(core::lastingContext(),
               [self, repository, file](const PicturePreparation::Result &picture) -> QFuture<bool> {
                   if (!picture.error.isEmpty()) {
                       showError(picture.error);
@@ -259,7 +254,7 @@ QFuture<bool> EditProfileControlles::uploadPicture(const QUrl &file)
                       return QtFuture::makeReadyFuture(false);
                   }
                   return repository->editProfilePic(picture.fileName, picture.jpeg, QStringLiteral("image/jpeg"))
-                      .then(answerContext(), [self, file](const net::Result<QJsonObject> &result) {
+                      .then(core::lastingContext(), [self, file](const net::Result<QJsonObject> &result) {
                           if (!self)
                               return result.isOk();
                           if (result.isOk()) {

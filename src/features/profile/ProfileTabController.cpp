@@ -44,13 +44,6 @@ bool storedBool(const QString &key)
     return value.typeId() == QMetaType::Bool ? value.toBool() : value.toString() == QLatin1String("true");
 }
 
-// Continuations of requests run against a context that outlives every request, and
-// check that the tab is still there.
-QObject *answerContext()
-{
-    return core::lastingContext();
-}
-
 } // namespace
 
 ProfileTabController::ProfileTabController(std::shared_ptr<ProfileRepositoryImp> repository, QObject *parent)
@@ -171,7 +164,7 @@ QFuture<void> ProfileTabController::fetchProfileExtra()
     const int request = ++m_extraRequest;
     setExtraState(net::StateStatus::loading);
     QPointer<ProfileTabController> self(this);
-    return m_repository->getProfileExtra().then(answerContext(), [self, request](const net::Result<ProfileExtraModel> &result) {
+    return m_repository->getProfileExtra().then(core::lastingContext(), [self, request](const net::Result<ProfileExtraModel> &result) {
         // An answer for a tab that is gone, or overtaken by a newer request, changes nothing.
         if (!self || request != self->m_extraRequest)
             return;
@@ -244,7 +237,7 @@ QFuture<void> ProfileTabController::signOut()
         return QtFuture::makeReadyFuture();
     setIsLoading(true);
     QPointer<ProfileTabController> self(this);
-    return forgetSignIn().then(answerContext(), [self] {
+    return forgetSignIn().then(core::lastingContext(), [self] {
         if (self)
             emit self->loggedOut();
         shell::Routing::afterSignOut();
@@ -260,7 +253,7 @@ QFuture<void> ProfileTabController::refresh()
     if (!a)
         return QtFuture::makeReadyFuture();
     QPointer<ProfileTabController> self(this);
-    return a->getProfile().then(answerContext(), [self](bool) {
+    return a->getProfile().then(core::lastingContext(), [self](bool) {
         if (!self)
             return QtFuture::makeReadyFuture();
         return self->fetchProfileExtra();

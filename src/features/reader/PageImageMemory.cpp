@@ -48,22 +48,19 @@ public:
         return std::nullopt;
     }
 
+    // Keeps the mapping; the oldest spare goes when there are too many (sizes change with the
+    // window, and the newest fits best).
     void give(const Mapping &mapping)
     {
-        std::optional<Mapping> dropped = mapping;
+        Mapping dropped{nullptr, 0};
         {
             QMutexLocker lock(&m_mutex);
-            if (m_free.size() < kSpareMappings) {
-                m_free.append(mapping);
-                dropped.reset();
-            } else {
-                // The oldest spare goes: sizes change with the window, and the newest fits best.
+            m_free.append(mapping);
+            if (m_free.size() > kSpareMappings)
                 dropped = m_free.takeFirst();
-                m_free.append(mapping);
-            }
         }
-        if (dropped)
-            munmap(dropped->address, dropped->length);
+        if (dropped.address)
+            munmap(dropped.address, dropped.length);
     }
 
 private:
