@@ -262,7 +262,9 @@ private slots:
         QVERIFY(library->books()->index(0).data(library::LibraryBookListModel::IsStoredRole).toBool());
         // The e-book record is kept, so the book opens without a connection.
         QFuture<QVariant> ebook = f.records->get(QStringLiteral("ebooks"), QStringLiteral("ebook-") + token);
-        QVERIFY(f.waitFor([&] { return ebook.isFinished(); }));
+        // Real I/O only: the read may queue behind the e-book's own write, which is slow in a
+        // sanitizer build.
+        QVERIFY(f.settle([&] { return ebook.isFinished(); }));
         QVERIFY(f.waitFor([&] {
             QFuture<QVariant> again = f.records->get(QStringLiteral("ebooks"), QStringLiteral("ebook-") + token);
             f.settle([&] { return again.isFinished(); });
