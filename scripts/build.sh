@@ -13,4 +13,5 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 fi
-cmake --build "$BUILD_DIR" --parallel "$(nproc)" "$@"
+# JOBS caps the compilers when several builds share one machine.
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" "$@"
