@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <zip.h>
 
 namespace pagora::storage {
@@ -34,30 +36,61 @@ struct ArchiveCloser
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
-ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skip, const ArchiveLimits &limits,
-                           const std::atomic_bool *cancel, const BookArchive::PageSink &sink)
+void skip(ArchiveOutcome &outcome, const QString &name)
+{
+    ++outcome.skippedCount;
+    if (outcome.skipped.size() >= ArchiveOutcome::kMaxSkippedNames)
+        return;
+    qCInfo(lcPgStore).noquote() << "archive entry skipped:" << name.left(80);
+    outcome.skipped.append(name);
+}
+
+// A plain file, as far as the archive says: entries made on a Unix system carry the file's type,
+// and a link, a device or a folder there holds no page.
+bool isPlainFile(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return true;
+    constexpr zip_uint32_t kTypeMask = 0170000;
+    constexpr zip_uint32_t kRegular = 0100000;
+    const zip_uint32_t type = (attributes >> 16) & kTypeMask;
+    // No type at all: written by a tool that keeps only permissions.
+    return type == 0 || type == kRegular;
+}
+
+ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skipPages, const ArchiveLimits &limits,
+                           const std::atomic_bool *cancel, const BookArchive::PageSink &sink,
+                           const BookArchive::PageCheck &check)
 {
     ArchiveOutcome outcome;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0)
         return failed(Status::Unreadable, BookArchive::unreadableMessage());
-    if (count > limits.maxEntries)
-        return failed(Status::TooLarge, BookArchive::tooLargeMessage());
+    // However large the archive says it is, a book costs at most its pages.
+    const qint64 maxTotal = std::min(limits.maxTotalBytes, qint64(pagesCount) * limits.maxEntryBytes);
+    // Entries past the cap are not even looked at; the pages among the first ones still count.
+    const zip_int64_t examined = std::min<zip_int64_t>(count, limits.maxEntries);
+    outcome.skippedCount = count - examined;
+    if (count > examined)
+        qCInfo(lcPgStore) << "archive has" << count << "entries;" << count - examined << "past the cap skipped";
 
-    // First what the archive says of itself: names, methods and sizes, before inflating a byte.
+    // First what the archive says of itself: names, kinds, methods and sizes, before inflating a byte.
     QList<PageEntry> entries;
     QSet<int> seen;
     qint64 declared = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
+    for (zip_int64_t i = 0; i < examined; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return failed(Status::Unreadable, BookArchive::unreadableMessage());
         const QString name = QString::fromUtf8(st.name);
         const std::optional<int> page = core::pageOfArchiveEntry(name, pagesCount);
-        if (!page || seen.contains(*page)) {
-            qCInfo(lcPgStore).noquote() << "archive entry skipped:" << name.left(80);
-            outcome.skipped.append(name);
+        if (!page || seen.contains(*page) || !isPlainFile(archive, zip_uint64_t(i))) {
+            skip(outcome, name);
             continue;
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
@@ -67,8 +100,11 @@ ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skip
             return failed(Status::Refused, BookArchive::refusedMessage());
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(limits.maxEntryBytes))
             return failed(Status::TooLarge, BookArchive::tooLargeMessage());
+        if (st.size > zip_uint64_t(limits.ratioFloorBytes)
+            && (!(st.valid & ZIP_STAT_COMP_SIZE) || st.size > st.comp_size * zip_uint64_t(limits.maxRatio)))
+            return failed(Status::TooLarge, BookArchive::tooLargeMessage());
         declared += qint64(st.size);
-        if (declared > limits.maxTotalBytes)
+        if (declared > maxTotal)
             return failed(Status::TooLarge, BookArchive::tooLargeMessage());
         seen.insert(*page);
         entries.append({zip_uint64_t(i), *page, st.size});
@@ -85,7 +121,7 @@ ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skip
     for (const PageEntry &entry : std::as_const(entries)) {
         if (cancel && cancel->load())
             return failed(Status::Cancelled, QString(), outcome);
-        if (skip.contains(entry.page))
+        if (skipPages.contains(entry.page))
             continue;
         zip_file_t *file = zip_fopen_index(archive, entry.index, 0);
         if (!file)
@@ -103,7 +139,7 @@ ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skip
             if (got == 0)
                 break;
             if (bytes.size() + got > qint64(entry.size) || bytes.size() + got > limits.maxEntryBytes
-                || total + bytes.size() + got > limits.maxTotalBytes) {
+                || total + bytes.size() + got > maxTotal) {
                 tooLarge = true;
                 break;
             }
@@ -114,6 +150,10 @@ ArchiveOutcome readArchive(zip_t *archive, int pagesCount, const QSet<int> &skip
             return failed(Status::TooLarge, BookArchive::tooLargeMessage(), outcome);
         if (bad || bytes.size() != qint64(entry.size))
             return failed(Status::Unreadable, BookArchive::unreadableMessage(), outcome);
+        if (check && !check(bytes)) {
+            qCWarning(lcPgStore) << "archive entry for page" << entry.page << "is not a page image";
+            return failed(Status::Unreadable, BookArchive::unreadableMessage(), outcome);
+        }
         total += bytes.size();
         if (!sink(entry.page, bytes))
             return failed(Status::WriteFailed, QString(), outcome);
@@ -140,7 +180,8 @@ QString BookArchive::refusedMessage()
 }
 
 ArchiveOutcome BookArchive::readFile(const QString &path, int pagesCount, const QSet<int> &skip,
-                                     const ArchiveLimits &limits, const std::atomic_bool *cancel, const PageSink &sink)
+                                     const ArchiveLimits &limits, const std::atomic_bool *cancel, const PageSink &sink,
+                                     const PageCheck &check)
 {
     int error = 0;
     ArchivePtr archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
@@ -148,11 +189,12 @@ ArchiveOutcome BookArchive::readFile(const QString &path, int pagesCount, const 
         qCWarning(lcPgStore) << "archive could not be opened, libzip error" << error;
         return failed(Status::Unreadable, unreadableMessage());
     }
-    return readArchive(archive.get(), pagesCount, skip, limits, cancel, sink);
+    return readArchive(archive.get(), pagesCount, skip, limits, cancel, sink, check);
 }
 
 ArchiveOutcome BookArchive::readBytes(const QByteArray &bytes, int pagesCount, const QSet<int> &skip,
-                                      const ArchiveLimits &limits, const std::atomic_bool *cancel, const PageSink &sink)
+                                      const ArchiveLimits &limits, const std::atomic_bool *cancel, const PageSink &sink,
+                                      const PageCheck &check)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -167,7 +209,7 @@ ArchiveOutcome BookArchive::readBytes(const QByteArray &bytes, int pagesCount, c
         zip_source_free(source);
         return failed(Status::Unreadable, unreadableMessage());
     }
-    return readArchive(archive.get(), pagesCount, skip, limits, cancel, sink);
+    return readArchive(archive.get(), pagesCount, skip, limits, cancel, sink, check);
 }
 
 } // namespace pagora::storage

@@ -9,6 +9,10 @@
 #include "net/ServiceContext.h"
 #include "shell/ShopState.h"
 
+#include "support/ZipWriter.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -31,6 +35,36 @@ QByteArray fetchBytes(const QString &url, const QString &token)
     const QByteArray bytes = reply->readAll();
     reply->deleteLater();
     return bytes;
+}
+
+// A small real page image, different for every page.
+QByteArray jpegPage(int page)
+{
+    QImage image(120, 170, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((page * 37) % 360, 80, 240));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QList<int> range(int count)
+{
+    QList<int> all;
+    for (int i = 0; i < count; ++i)
+        all.append(i);
+    return all;
+}
+
+// Bytes on disk under a folder, all files counted.
+qint64 bytesUnder(const QString &folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        total += it.nextFileInfo().size();
+    return total;
 }
 
 } // namespace
@@ -373,6 +407,93 @@ private slots:
         QCOMPARE(f.dl(token).downloadProgress, 0.0);
         QCOMPARE(f.pagesPresent(token), QList<int>());
         QCOMPARE(f.documentFiles(), QStringList());
+    }
+
+    // The archive the previous run fetched is on disk; storing the book reads it.
+    void storeFromArchive(const QList<test::ZipEntry> &entries)
+    {
+        const QString token = tokenAt(0);
+        QVERIFY(test::writeZip(f.library->storer()->archivePath(token), entries));
+        f.library->initDownload(f.library->books()->books().at(0));
+        QVERIFY(f.storedUntilIdle(token, 60000));
+        QVERIFY(!f.dl(token).isDownloading);
+        QCOMPARE(f.documentFiles(), QStringList());
+    }
+
+    void hostilePagesAreNotStored_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        // Each entry small in the archive and well over what a page weighs unpacked.
+        QTest::newRow("many pages of zeros") << QStringLiteral("spread") << storage::BookArchive::tooLargeMessage();
+        // Under the page cap, but packed a thousand to one.
+        QTest::newRow("pages packed too well") << QStringLiteral("ratio") << storage::BookArchive::tooLargeMessage();
+        QTest::newRow("pages that are no images") << QStringLiteral("text") << storage::BookArchive::unreadableMessage();
+    }
+
+    void hostilePagesAreNotStored()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        LibraryController *library = signedInLibrary();
+        QVERIFY(library);
+        const QString token = tokenAt(0);
+        const int pages = std::min(pagesAt(0), 40);
+        // One buffer shared by every entry.
+        const QByteArray zeros(kind == QLatin1String("spread") ? 12 << 20 : 3 << 20, '\0');
+        QList<test::ZipEntry> entries;
+        for (int i = 0; i < pages; ++i) {
+            const QByteArray bytes = kind == QLatin1String("text")
+                ? QByteArray("page ") + QByteArray::number(i) + QByteArray(5000, '.')
+                : zeros;
+            entries.append({QString::number(i) + QStringLiteral("-page"), bytes});
+        }
+        storeFromArchive(entries);
+        QVERIFY(!f.toasts.isEmpty());
+        QVERIFY2(f.toasts.last().startsWith(message), qPrintable(f.toasts.last()));
+        QCOMPARE(f.pagesPresent(token), QList<int>());
+        QCOMPARE(f.dl(token).downloadProgress, 0.0);
+        QVERIFY(!library->books()->index(0).data(library::LibraryBookListModel::IsStoredRole).toBool());
+        // Nothing of it stays on disk: the record store holds a few small files at most.
+        QVERIFY2(bytesUnder(f.records->folder()) < (8 << 20), qPrintable(QString::number(bytesUnder(f.records->folder()))));
+    }
+
+    void aLinkEntryIsNoPage()
+    {
+        LibraryController *library = signedInLibrary();
+        QVERIFY(library);
+        const QString token = tokenAt(0);
+        const int pages = pagesAt(0);
+        QList<test::ZipEntry> entries;
+        // Page 0 is a symbolic link: its content in the archive is the name of its target.
+        entries.append({QStringLiteral("0-page"), QByteArray("/etc/passwd"), 8, false, false, 0120777});
+        for (int i = 1; i < pages; ++i)
+            entries.append({QString::number(i) + QStringLiteral("-page"), jpegPage(i), 8, false, false, 0100644});
+        storeFromArchive(entries);
+        QCOMPARE(f.pagesPresent(token), range(pages).mid(1));
+        QCOMPARE(f.recordedPages(token), range(pages).mid(1));
+        QVERIFY(f.dl(token).downloadProgress < 1.0);
+        QVERIFY(!library->books()->index(0).data(library::LibraryBookListModel::IsStoredRole).toBool());
+    }
+
+    void entriesPastTheCapLeaveThePagesStored()
+    {
+        LibraryController *library = signedInLibrary();
+        QVERIFY(library);
+        const QString token = tokenAt(0);
+        const int pages = pagesAt(0);
+        QList<test::ZipEntry> entries;
+        for (int i = 0; i < pages; ++i)
+            entries.append({QString::number(i), jpegPage(i)});
+        for (int i = 0; i < 50; ++i)
+            entries.append({QStringLiteral("extra/") + QString::number(i), QByteArray("x")});
+        storage::ArchiveLimits limits;
+        limits.maxEntries = pages + 10;
+        library->storer()->setLimits(limits);
+        storeFromArchive(entries);
+        QVERIFY2(f.toasts.isEmpty(), qPrintable(f.toasts.join(u'|')));
+        QCOMPARE(f.pagesPresent(token), range(pages));
+        QCOMPARE(f.dl(token).downloadProgress, 1.0);
     }
 
     void badArchivesLeaveTheBookIdle_data()

@@ -1,6 +1,7 @@
 // Reading a book's archive: which entries become pages, and what a broken or hostile archive gets.
 
 #include "storage/BookArchive.h"
+#include "support/ZipWriter.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,50 +14,8 @@ using pagora::storage::BookArchive;
 
 namespace {
 
-struct Entry
-{
-    QString name;
-    QByteArray bytes;
-    int method = ZIP_CM_DEFLATE;
-    bool encrypted = false;
-    bool directory = false;
-};
-
-// Writes a zip with libzip itself, so the test builds exactly the archive it means.
-QByteArray makeZip(const QList<Entry> &entries)
-{
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
-    int error = 0;
-    zip_t *archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return {};
-    for (const Entry &e : entries) {
-        zip_int64_t index = -1;
-        if (e.directory) {
-            index = zip_dir_add(archive, e.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
-        } else {
-            // libzip keeps the buffer until zip_close: hand it its own copy.
-            void *copy = malloc(size_t(qMax<qsizetype>(1, e.bytes.size())));
-            memcpy(copy, e.bytes.constData(), size_t(e.bytes.size()));
-            zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(e.bytes.size()), 1);
-            index = zip_file_add(archive, e.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-            if (index >= 0)
-                zip_set_file_compression(archive, zip_uint64_t(index), e.method, 0);
-            if (index >= 0 && e.encrypted)
-                zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_AES_256, "secret");
-        }
-        if (index < 0) {
-            zip_discard(archive);
-            return {};
-        }
-    }
-    if (zip_close(archive) != 0)
-        return {};
-    QFile file(QFile::decodeName(path));
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
+using Entry = pagora::test::ZipEntry;
+using pagora::test::makeZip;
 
 QByteArray pageBytes(int page, int size = 300)
 {
@@ -134,7 +93,6 @@ private slots:
         QTest::addColumn<qint64>("maxEntries");
         QTest::addColumn<qint64>("maxEntryBytes");
         QTest::addColumn<qint64>("maxTotalBytes");
-        QTest::newRow("too many entries") << qint64(3) << qint64(1 << 20) << qint64(1 << 24);
         QTest::newRow("one entry too large") << qint64(100) << qint64(1000) << qint64(1 << 24);
         QTest::newRow("too much altogether") << qint64(100) << qint64(1 << 20) << qint64(8000);
     }
@@ -151,6 +109,75 @@ private slots:
         const Collected c = readAll(makeZip(entries), 10, {maxEntries, maxEntryBytes, maxTotalBytes});
         QCOMPARE(c.outcome.status, ArchiveOutcome::Status::TooLarge);
         QCOMPARE(c.outcome.message, BookArchive::tooLargeMessage());
+    }
+
+    void entriesPastTheCapAreSkippedAndThePagesKept()
+    {
+        QList<Entry> entries;
+        for (int i = 0; i < 5; ++i)
+            entries.append({QString::number(i), pageBytes(i)});
+        ArchiveLimits limits;
+        limits.maxEntries = 3;
+        const Collected c = readAll(makeZip(entries), 10, limits);
+        QVERIFY2(c.outcome.ok(), qPrintable(c.outcome.message));
+        QCOMPARE(c.pages.keys(), (QList<int>{0, 1, 2}));
+        QCOMPARE(c.outcome.skippedCount, qint64(2));
+    }
+
+    void linkAndSpecialEntriesAreSkipped_data()
+    {
+        QTest::addColumn<quint32>("mode");
+        QTest::newRow("symbolic link") << quint32(0120777);
+        QTest::newRow("device") << quint32(0020644);
+        QTest::newRow("pipe") << quint32(0010644);
+    }
+
+    void linkAndSpecialEntriesAreSkipped()
+    {
+        QFETCH(quint32, mode);
+        const QByteArray zip = makeZip({{QStringLiteral("0"), pageBytes(0), ZIP_CM_DEFLATE, false, false, 0100644},
+                                        // A link stores its target's name as its content.
+                                        {QStringLiteral("1"), QByteArray("/etc/passwd"), ZIP_CM_DEFLATE, false, false, mode}});
+        QVERIFY(!zip.isEmpty());
+        const Collected c = readAll(zip, 2);
+        QVERIFY2(c.outcome.ok(), qPrintable(c.outcome.message));
+        QCOMPARE(c.pages.keys(), QList<int>{0});
+        QCOMPARE(c.outcome.skipped, QStringList{QStringLiteral("1")});
+    }
+
+    void highlyCompressedPagesAreRefused_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("deflated zeros") << int(ZIP_CM_DEFLATE) << true;
+        QTest::newRow("the same stored") << int(ZIP_CM_STORE) << false;
+    }
+
+    void highlyCompressedPagesAreRefused()
+    {
+        QFETCH(int, method);
+        QFETCH(bool, refused);
+        // Under the page cap, but two megabytes of zeros pack into a few kilobytes.
+        const QByteArray zip = makeZip({{QStringLiteral("0"), QByteArray(2 << 20, '\0'), method}});
+        const Collected c = readAll(zip, 1);
+        QCOMPARE(c.outcome.status, refused ? ArchiveOutcome::Status::TooLarge : ArchiveOutcome::Status::Ok);
+        QCOMPARE(c.pages.isEmpty(), refused);
+    }
+
+    void aPageTheCheckRefusesMakesTheArchiveUnreadable()
+    {
+        const QByteArray zip = makeZip({{QStringLiteral("0"), pageBytes(0)}, {QStringLiteral("1"), QByteArray("no image")}});
+        QList<int> got;
+        const ArchiveOutcome outcome = BookArchive::readBytes(
+            zip, 2, {}, {}, nullptr,
+            [&](int page, const QByteArray &) {
+                got.append(page);
+                return true;
+            },
+            [](const QByteArray &bytes) { return bytes.startsWith("RIFF"); });
+        QCOMPARE(outcome.status, ArchiveOutcome::Status::Unreadable);
+        QCOMPARE(outcome.message, BookArchive::unreadableMessage());
+        QCOMPARE(got, QList<int>{0});
     }
 
     void encryptedEntryIsRefused()

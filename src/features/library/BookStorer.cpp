@@ -4,6 +4,7 @@
 #include "core/WhenAlive.h"
 #include "features/library/LibraryBookListModel.h"
 #include "features/library/LibraryRepositoryImp.h"
+#include "features/library/PageImageCheck.h"
 #include "net/Console.h"
 #include "net/ProgressStream.h"
 #include "shell/ServiceRegistry.h"
@@ -324,7 +325,8 @@ void BookStorer::unpack(int id)
                      return storage::BookArchive::readFile(archive, pagesCount, skip, limits, cancel.get(),
                                                            [&pageFiles](int page, const QByteArray &bytes) {
                                                                return writePageFile(pageFiles.at(page), bytes);
-                                                           });
+                                                           },
+                                                           &PageImageCheck::isPageImage);
                  });
                  core::whenAlive(outcome, this, [=, this](storage::ArchiveOutcome result) {
                      Job *running = job(id);
