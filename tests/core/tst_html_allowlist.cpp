@@ -37,6 +37,9 @@ private slots:
         QTest::newRow("lone > escaped") << "a > b" << "a &gt; b";
         QTest::newRow("unclosed script drops the rest") << "a<script>x" << "a";
         QTest::newRow("empty") << "" << "";
+        QTest::newRow("end tag without its start dropped") << "a</b>c</p>" << "ac";
+        QTest::newRow("crossed elements closed in order") << "<b><i>x</b>y</i>" << "<b><i>x</i></b>y";
+        QTest::newRow("unclosed elements closed at the end") << "<p><b>x" << "<p><b>x</b></p>";
     }
     void sanitize()
     {
@@ -53,6 +56,70 @@ private slots:
         for (const char *word : {"img", "src", "href", "onerror", "javascript", "object", "link", "="})
             QVERIFY2(!out.contains(QLatin1String(word), Qt::CaseInsensitive), word);
         QCOMPARE(out, QStringLiteral("<p><b>b</b></p>"));
+    }
+
+    // Elements deeper than the bound are flattened: their text stays inside the deepest kept one.
+    void depthIsBounded_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lists ten thousand deep") << "<ul><li>" << "</li></ul>"
+                                                 << "<ul><li><ul><li><ul><li>x</li></ul></li></ul></li></ul>";
+        QTest::newRow("bold, italic, heading ten thousand deep")
+            << "<b><i><h1>" << "</h1></i></b>" << "<b><i><h1><b><i><h1>x</h1></i></b></h1></i></b>";
+        QTest::newRow("never closed") << "<ul><li>" << ""
+                                      << "<ul><li><ul><li><ul><li>x</li></ul></li></ul></li></ul>";
+    }
+    void depthIsBounded()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, close);
+        QFETCH(QString, shown);
+        QCOMPARE(HtmlAllowList::sanitize(open.repeated(10000) + u'x' + close.repeated(10000)), shown);
+    }
+
+    void depthLimitKeepsTheTextAfter()
+    {
+        HtmlAllowList::Limits limits;
+        limits.maxDepth = 2;
+        QCOMPARE(HtmlAllowList::sanitize("<b><i><b>x</b>y</i>z</b>w", limits), QStringLiteral("<b><i>xy</i>z</b>w"));
+    }
+
+    // A long description is cut inside its text, ends with "…" and closes what is open.
+    void lengthIsBounded_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        const QString a4000(4000, u'a');
+        QTest::newRow("five megabytes of text") << QString(5 * 1024 * 1024, u'ب') << QString(4000, u'ب') + u'…';
+        QTest::newRow("cut inside elements") << "<p><b>" + a4000 + "bbb</b></p>" << "<p><b>" + a4000 + "…</b></p>";
+        QTest::newRow("exactly the bound is not cut") << "<p>" + a4000 + "</p>" << "<p>" + a4000 + "</p>";
+        QTest::newRow("an entity is one character, never split")
+            << "&amp;" + QString(3999, u'a') + "&amp;x" << "&amp;" + QString(3999, u'a') + u'…';
+        QTest::newRow("a surrogate pair stays whole")
+            << QString(3999, u'a') + QString::fromUcs4(U"\U0001D400x") << QString(3999, u'a') + QString::fromUcs4(U"\U0001D400") + u'…';
+        QTest::newRow("markup only, past the source bound")
+            << "<p>x" + QStringLiteral("<u></u>").repeated(200000) << "<p>x…</p>";
+        // 4 + 7 × 142856 + 4 = 1000000: the source bound falls inside the last start tag.
+        QTest::newRow("source bound inside a tag")
+            << "<b>x" + QStringLiteral("<u></u>").repeated(142856) + "<p class=y>z" << "<b>x…</b>";
+    }
+    void lengthIsBounded()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        QCOMPARE(HtmlAllowList::sanitize(html), shown);
+    }
+
+    // Markup without text counts too: what the text engine gets stays small.
+    void markupIsBounded()
+    {
+        const QString out = HtmlAllowList::sanitize("<p>x" + QStringLiteral("<i></i>").repeated(100000) + "</p>");
+        QVERIFY(out.size() <= HtmlAllowList::Limits().maxOutput + 16);
+        QVERIFY(out.contains(u'…'));
+        QVERIFY(out.endsWith(QStringLiteral("</p>")));
+        QVERIFY(out.startsWith(QStringLiteral("<p>x<i></i>")));
     }
 
     void stripTags_data()

@@ -1,6 +1,7 @@
 #include "core/html/HtmlAllowList.h"
 
 #include <QRegularExpression>
+#include <QList>
 #include <QSet>
 
 namespace pagora::core {
@@ -43,19 +44,23 @@ QString canonical(const QString &name)
 
 // A character reference as written ("&amp;", "&#1740;", "&#x6cc;") is kept; any other "&" is
 // escaped.
-bool isEntityAt(const QString &text, qsizetype at, qsizetype *length)
+bool isEntityAt(QStringView text, qsizetype at, qsizetype *length)
 {
     static const QRegularExpression entity(QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
-    const QRegularExpressionMatch m = entity.match(QStringView(text).mid(at, 48));
+    const QRegularExpressionMatch m = entity.match(text.mid(at, 48));
     if (!m.hasMatch())
         return false;
     *length = m.capturedLength();
     return true;
 }
 
-void appendText(QString &out, const QString &text, qsizetype from, qsizetype to)
+// Copies text, escaped, while the text budget lasts. Returns false when the budget ran out (the
+// text was cut).
+bool appendText(QString &out, QStringView text, int *budget)
 {
-    for (qsizetype i = from; i < to; ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (*budget <= 0)
+            return false;
         const QChar c = text.at(i);
         if (c == u'<') {
             out += QLatin1String("&lt;");
@@ -64,20 +69,26 @@ void appendText(QString &out, const QString &text, qsizetype from, qsizetype to)
         } else if (c == u'&') {
             qsizetype length = 0;
             if (isEntityAt(text, i, &length)) {
-                out += QStringView(text).mid(i, length);
+                out += text.mid(i, length);
                 i += length - 1;
             } else {
                 out += QLatin1String("&amp;");
             }
+        } else if (c.isHighSurrogate() && i + 1 < text.size()) {
+            // A pair is one character: never cut between its halves.
+            out += c;
+            out += text.at(++i);
         } else {
             out += c;
         }
+        --*budget;
     }
+    return true;
 }
 
 // The end of a tag that starts at `at` ("<"): the index of its ">", skipping quoted attribute
 // values; -1 when the tag never closes.
-qsizetype tagEnd(const QString &html, qsizetype at)
+qsizetype tagEnd(QStringView html, qsizetype at)
 {
     QChar quote;
     for (qsizetype i = at + 1; i < html.size(); ++i) {
@@ -94,43 +105,117 @@ qsizetype tagEnd(const QString &html, qsizetype at)
     return -1;
 }
 
+// The elements open at a point of the output. Those opened deeper than the depth bound are
+// remembered but were not written, so that their end tags are dropped too; past `kMostTracked`
+// open elements even that stops (a closing tag then finds no partner and is dropped).
+class OpenElements
+{
+public:
+    explicit OpenElements(int maxDepth) : m_maxDepth(maxDepth) {}
+
+    void open(QString &out, const QString &name)
+    {
+        if (m_stack.size() >= kMostTracked)
+            return;
+        const bool written = m_written < m_maxDepth;
+        if (written) {
+            out += QStringLiteral("<%1>").arg(name);
+            ++m_written;
+        }
+        m_stack.append({name, written});
+    }
+
+    // Closes the innermost open element of that name and every element inside it.
+    void close(QString &out, const QString &name)
+    {
+        for (qsizetype k = m_stack.size() - 1; k >= 0; --k) {
+            if (m_stack.at(k).name != name)
+                continue;
+            while (m_stack.size() > k)
+                popInto(out);
+            return;
+        }
+    }
+
+    void closeAll(QString &out)
+    {
+        while (!m_stack.isEmpty())
+            popInto(out);
+    }
+
+private:
+    static constexpr qsizetype kMostTracked = 256;
+    struct Element
+    {
+        QString name;
+        bool written;
+    };
+
+    void popInto(QString &out)
+    {
+        const Element e = m_stack.takeLast();
+        if (e.written) {
+            out += QStringLiteral("</%1>").arg(e.name);
+            --m_written;
+        }
+    }
+
+    QList<Element> m_stack;
+    int m_maxDepth;
+    int m_written = 0;
+};
+
 } // namespace
 
 QString HtmlAllowList::sanitize(const QString &html)
 {
+    return sanitize(html, Limits());
+}
+
+QString HtmlAllowList::sanitize(const QString &source, const Limits &limits)
+{
     static const QRegularExpression tagName(QStringLiteral("^<\\s*(/?)\\s*([A-Za-z][A-Za-z0-9]*)"));
+    const bool longer = source.size() > limits.maxInput;
+    const QStringView html = QStringView(source).left(limits.maxInput);
     QString out;
-    out.reserve(html.size());
+    out.reserve(qMin(html.size(), limits.maxOutput) + 64);
+    OpenElements open(limits.maxDepth);
+    int budget = limits.maxText;
+    bool cut = longer;
     QString skipUntil; // inside a dropped element: its name
     int skipDepth = 0;
     qsizetype i = 0;
     while (i < html.size()) {
-        const qsizetype lt = html.indexOf(u'<', i);
-        if (lt < 0) {
-            if (skipUntil.isEmpty())
-                appendText(out, html, i, html.size());
+        if (out.size() >= limits.maxOutput) {
+            cut = true;
             break;
         }
-        if (skipUntil.isEmpty())
-            appendText(out, html, i, lt);
-        if (QStringView(html).mid(lt, 4) == QLatin1String("<!--")) {
+        const qsizetype lt = html.indexOf(u'<', i);
+        const qsizetype textEnd = lt < 0 ? html.size() : lt;
+        if (skipUntil.isEmpty() && !appendText(out, html.mid(i, textEnd - i), &budget)) {
+            cut = true;
+            break;
+        }
+        if (lt < 0)
+            break;
+        if (html.mid(lt, 4) == QLatin1String("<!--")) {
             const qsizetype close = html.indexOf(QLatin1String("-->"), lt + 4);
             i = close < 0 ? html.size() : close + 3;
             continue;
         }
         const qsizetype gt = tagEnd(html, lt);
         if (gt < 0) {
-            // An unclosed "<" is text, not markup.
-            if (skipUntil.isEmpty())
-                appendText(out, html, lt, html.size());
+            // An unclosed "<" is text, not markup; unless the source was cut short here.
+            if (skipUntil.isEmpty() && !longer && !appendText(out, html.mid(lt), &budget))
+                cut = true;
             break;
         }
-        const QString tag = html.mid(lt, gt - lt + 1);
+        const QStringView tag = html.mid(lt, gt - lt + 1);
         i = gt + 1;
         const QRegularExpressionMatch m = tagName.match(tag);
         if (!m.hasMatch())
             continue; // "<!doctype>", "<?xml?>", "< >": dropped
-        const bool closing = !m.captured(1).isEmpty();
+        const bool closing = !m.capturedView(1).isEmpty();
         const QString name = canonical(m.captured(2).toLower());
         const bool selfClosing = tag.endsWith(QLatin1String("/>"));
         if (!skipUntil.isEmpty()) {
@@ -153,8 +238,14 @@ QString HtmlAllowList::sanitize(const QString &html)
             out += QLatin1String("<br>");
             continue;
         }
-        out += closing ? QStringLiteral("</%1>").arg(name) : QStringLiteral("<%1>").arg(name);
+        if (closing)
+            open.close(out, name);
+        else if (!selfClosing)
+            open.open(out, name);
     }
+    if (cut)
+        out += QChar(0x2026);
+    open.closeAll(out);
     return out;
 }
 

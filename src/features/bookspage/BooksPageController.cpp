@@ -15,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QtConcurrent/QtConcurrent>
 
 namespace pagora::bookspage {
 
@@ -23,6 +24,24 @@ const QString kTokenKey = QStringLiteral("token");
 const QString kCanBuyKey = QStringLiteral("canBuy");
 const QString kBookKey = QStringLiteral("book");
 const QString kIsPreviewKey = QStringLiteral("isPreview");
+
+// The details with their description already reduced to what the page shows.
+struct PreparedDetails
+{
+    net::Result<records::BooksPageModel> result;
+    QString aboutHtml;
+    bool showAbout = false;
+};
+
+PreparedDetails prepare(const net::Result<records::BooksPageModel> &result)
+{
+    PreparedDetails prepared{result, {}, false};
+    if (result.isOk()) {
+        prepared.aboutHtml = core::HtmlAllowList::sanitize(result.value().description.value_or(QString()));
+        prepared.showAbout = core::HtmlAllowList::stripTags(prepared.aboutHtml).size() > 2;
+    }
+    return prepared;
+}
 } // namespace
 
 BooksPageController::BooksPageController(std::shared_ptr<BooksRepositoryImp> books,
@@ -72,12 +91,15 @@ void BooksPageController::retry()
 QFuture<void> BooksPageController::getBooksInfo(const QString &token)
 {
     setIsLoading(true);
-    return whenAnswered(m_books->getBooksInfo(token),
-                        [](BooksPageController *self, const net::Result<records::BooksPageModel> &result) {
+    // A description is the service's text of any length and depth: it is reduced on a worker, so
+    // that neither the reduction nor (since what comes out is bounded) the layout holds the page.
+    QFuture<PreparedDetails> prepared = m_books->getBooksInfo(token).then(QtFuture::Launch::Async, &prepare);
+    return whenAnswered(prepared,
+                        [](BooksPageController *self, const PreparedDetails &answer) {
                             // A failure keeps what was there: nothing on the first opening, which
                             // the screen shows as the error page with its retry.
-                            if (result.isOk())
-                                self->setDetails(result.value());
+                            if (answer.result.isOk())
+                                self->setDetails(answer.result.value(), answer.aboutHtml, answer.showAbout);
                             self->m_fetchedOnce = true;
                             self->setIsLoading(false);
                             emit self->detailsChanged();
@@ -110,11 +132,12 @@ QFuture<void> BooksPageController::getPublisherBooksFromCache(const QString &tok
                         });
 }
 
-void BooksPageController::setDetails(const records::BooksPageModel &book)
+void BooksPageController::setDetails(const records::BooksPageModel &book, const QString &aboutHtml, bool showAbout)
 {
     m_booksInfo = book;
     m_hasEBook = book.hasEBook;
-    m_aboutHtml = core::HtmlAllowList::sanitize(book.description.value_or(QString()));
+    m_aboutHtml = aboutHtml;
+    m_showAbout = showAbout;
 
     const auto persian = [](const auto &value) {
         return value ? core::replaceFarsiNumber(QString::number(*value)) : QString();
@@ -155,11 +178,6 @@ QString BooksPageController::coverPath() const
     if (!m_booksInfo || !m_booksInfo->frontCover)
         return {};
     return m_booksInfo->frontCover->medium.value_or(QString());
-}
-
-bool BooksPageController::showAbout() const
-{
-    return core::HtmlAllowList::stripTags(m_aboutHtml).size() > 2;
 }
 
 QString BooksPageController::mainButtonText() const

@@ -80,7 +80,7 @@ public:
     const std::optional<records::BooksPageModel> &booksInfo() const { return m_booksInfo; }
     QString title() const;
     QString coverPath() const;
-    bool showAbout() const;
+    bool showAbout() const { return m_showAbout; }
     QString aboutHtml() const { return m_aboutHtml; }
     bool hasBook() const { return m_booksInfo && m_booksInfo->hasBook; }
     bool hasFile() const { return m_booksInfo && m_booksInfo->hasFile; }
@@ -150,7 +150,7 @@ private:
     // Runs fn with the answer on the GUI thread, unless this page has gone meanwhile.
     template <typename T, typename F>
     QFuture<void> whenAnswered(QFuture<T> future, F fn);
-    void setDetails(const records::BooksPageModel &book);
+    void setDetails(const records::BooksPageModel &book, const QString &aboutHtml, bool showAbout);
     void setBookmarkFlag(bool on);
     void setBookmarkState(net::StateStatus::Status state);
     void setAdding(bool adding);
@@ -163,6 +163,7 @@ private:
     bool m_fetchedOnce = false;
     std::optional<records::BooksPageModel> m_booksInfo;
     QString m_aboutHtml;
+    bool m_showAbout = false;
     bool m_hasEBook = false;
     LabelValueModel *m_facts;
     LabelValueModel *m_authors;
