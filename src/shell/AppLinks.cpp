@@ -1,6 +1,7 @@
 #include "shell/AppLinks.h"
 
 #include "shell/Navigator.h"
+#include "shell/PaymentUnderWay.h"
 #include "shell/SingleInstance.h"
 #include "shell/Timers.h"
 #include "shell/RouteArgs.h"
@@ -57,16 +58,44 @@ void AppLinks::openAppLink(const QString &link)
         printLine(QStringLiteral("no route for applink ") + link);
         return;
     }
+    // Only the payment under way has a return, and only one: taken here, so that a second link
+    // (even one arriving within the delay) finds none.
+    if (PaymentUnderWay::take().isEmpty()) {
+        printLine(QStringLiteral("no payment under way for applink ") + link);
+        return;
+    }
     const bool success = url.query(QUrl::FullyEncoded) == QLatin1String("result=success");
-    Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] {
-        Navigator *navigator = Navigator::instance();
-        const QVariantMap arguments{{RouteArgs::success, success}};
-        // The route table names the status screen like every other one when it has the line.
-        if (navigator->definition(kPaymentStatusRoute))
-            navigator->pushNamed(kPaymentStatusRoute, arguments);
-        else
-            navigator->pushScreen(m_paymentScreen, arguments, m_paymentBinding);
-    });
+    Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] { showPaymentStatus(success); });
+}
+
+bool AppLinks::startUpSettled()
+{
+    // The splash leads on by replacing the whole stack: a screen put over it would go with it.
+    const Navigator *navigator = Navigator::instance();
+    return navigator->depth() > 0 && navigator->currentRoute() != kSplashRoute;
+}
+
+void AppLinks::showPaymentStatus(bool success)
+{
+    Navigator *navigator = Navigator::instance();
+    if (!startUpSettled()) {
+        // A link that started the client, or came while the splash still works, waits for the
+        // screen the start leads to, however long the start takes.
+        disconnect(m_waitForStart);
+        m_waitForStart = connect(navigator, &Navigator::currentChanged, this, [this, success] {
+            if (!startUpSettled())
+                return;
+            disconnect(m_waitForStart);
+            showPaymentStatus(success);
+        });
+        return;
+    }
+    const QVariantMap arguments{{RouteArgs::success, success}};
+    // The route table names the status screen like every other one when it has the line.
+    if (navigator->definition(kPaymentStatusRoute))
+        navigator->pushNamed(kPaymentStatusRoute, arguments);
+    else
+        navigator->pushScreen(m_paymentScreen, arguments, m_paymentBinding);
 }
 
 } // namespace pagora::shell

@@ -11,7 +11,8 @@ namespace pagora::shell {
 class SingleInstance;
 
 // Incoming application links ("pagora:" scheme). A link only selects a screen: the payment
-// return opens the payment status screen, whose data the service confirms. Everything else is
+// return opens the payment status screen, whose data the service confirms, once, for the payment
+// under way (PaymentUnderWay), and not before start-up has left the splash. Everything else is
 // logged and ignored.
 class AppLinks : public QObject
 {
@@ -20,6 +21,7 @@ class AppLinks : public QObject
 public:
     static constexpr int kPaymentReturnDelayMs = 1300;
     static inline const QString kPaymentStatusRoute = QStringLiteral("/PaymentStatus");
+    static inline const QString kSplashRoute = QStringLiteral("/");
 
     explicit AppLinks(QObject *parent = nullptr);
 
@@ -36,6 +38,10 @@ public:
     static QString linkPath(const QUrl &url);
 
 private:
+    static bool startUpSettled();
+    void showPaymentStatus(bool success);
+
+    QMetaObject::Connection m_waitForStart;
     QUrl m_paymentScreen;
     std::function<void()> m_paymentBinding;
 };

@@ -6,6 +6,7 @@
 
 #include "features/checkout/PaymentStatusController.h"
 #include "shell/AppLinks.h"
+#include "shell/PaymentUnderWay.h"
 
 #include <QSignalSpy>
 
@@ -48,6 +49,7 @@ private slots:
         QFETCH(bool, opens);
         QFETCH(bool, success);
         shell::AppLinks links;
+        shell::PaymentUnderWay::begin(QStringLiteral("PG1"));
         links.openAppLink(link);
         f.timers->advance(1299);
         QCOMPARE(f.routeNames(), QStringList{"/Home"});

@@ -1,5 +1,6 @@
 #include "shell/AppLinks.h"
 #include "shell/Navigator.h"
+#include "shell/PaymentUnderWay.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SingleInstance.h"
 #include "shell/VirtualTimers.h"
@@ -29,6 +30,12 @@ private slots:
     {
         Navigator::instance()->clear();
         Navigator::instance()->pushNamed("/Home");
+        PaymentUnderWay::begin("AB12");
+    }
+    void cleanup()
+    {
+        PaymentUnderWay::take();
+        Navigator::instance()->clear();
     }
 
     void paymentReturn_data()
@@ -64,6 +71,75 @@ private slots:
             QVERIFY(nav->currentRoute().isEmpty());
             QCOMPARE(nav->currentArguments().value("success").toBool(), success);
         }
+    }
+
+    // With no payment under way the link is a stray: logged, and nothing opens.
+    void strayLinkOpensNothing_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("success") << "pagora://payment_back?result=success";
+        QTest::newRow("failure") << "pagora://payment_back?result=failed";
+    }
+    void strayLinkOpensNothing()
+    {
+        QFETCH(QString, link);
+        PaymentUnderWay::take();
+        AppLinks links;
+        links.setPaymentStatusScreen(statusScreen);
+        links.openAppLink(link);
+        timers.advance(5000);
+        QCOMPARE(Navigator::instance()->stackNames(), QStringList{"/Home"});
+    }
+
+    // The payment under way has one return: the first link decides, later ones open nothing,
+    // and the next payment's return shows its own outcome.
+    void onlyTheFirstReturnOpens()
+    {
+        AppLinks links;
+        links.setPaymentStatusScreen(statusScreen);
+        Navigator *nav = Navigator::instance();
+        for (int i = 0; i < 3; ++i)
+            links.openAppLink("pagora://payment_back?result=failed");
+        links.openAppLink("pagora://payment_back?result=success");
+        timers.advance(5000);
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->currentArguments().value("success").toBool(), false);
+        QVERIFY(PaymentUnderWay::current().isEmpty());
+
+        nav->pop();
+        PaymentUnderWay::begin("CD34");
+        links.openAppLink("pagora://payment_back?result=success");
+        timers.advance(1300);
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->currentArguments().value("success").toBool(), true);
+    }
+
+    // A return link that starts the client waits for the start to leave the splash, however
+    // long that takes; the splash replaces the whole stack, which would take the screen with it.
+    void linkAtStartWaitsForTheSplashToLeave_data()
+    {
+        QTest::addColumn<int>("startMs");
+        QTest::newRow("start of 1.5 s") << 1500;
+        QTest::newRow("start of 10 s") << 10000;
+        QTest::newRow("start of 0.5 s") << 500;
+    }
+    void linkAtStartWaitsForTheSplashToLeave()
+    {
+        QFETCH(int, startMs);
+        Navigator *nav = Navigator::instance();
+        nav->clear();
+        AppLinks links;
+        links.setPaymentStatusScreen(statusScreen);
+        links.initDeepLinks("pagora://payment_back?result=success", nullptr);
+        nav->pushNamed("/");
+        timers.singleShot(startMs, nav, [nav] { nav->pushNamedAndRemoveUntil("/Home"); });
+        timers.advance(1300);
+        timers.advance(qMax(0, startMs - 1300));
+        timers.advance(qMax(0, 1300 - startMs));
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->stackNames().first(), QString("/Home"));
+        QCOMPARE(nav->stack().last().screen, statusScreen);
+        QCOMPARE(nav->currentArguments().value("success").toBool(), true);
     }
 
     void secondStartHandsLinkOver()

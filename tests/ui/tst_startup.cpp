@@ -1,5 +1,6 @@
 #include "app/composition/Startup.h"
 #include "shell/Navigator.h"
+#include "shell/PaymentUnderWay.h"
 #include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"
@@ -149,13 +150,17 @@ private slots:
 
     void secondStartHandsItsLinkOverAndLeaves()
     {
+        // A payment is under way, and the start has long left the splash.
+        shell::PaymentUnderWay::begin(QStringLiteral("AB12"));
+        auto *nav = shell::Navigator::instance();
+        nav->pushNamedAndRemoveUntil("/Home", {}, {{shell::RouteArgs::offline, true}});
         app::Startup second(*qApp);
         QCOMPARE(second.start(args({"pagora://payment_back?result=success"}), QProcessEnvironment()), 0);
         QVERIFY(!second.window());
-        auto *nav = shell::Navigator::instance();
         const int before = nav->depth();
-        // The running client receives the link over its socket, then waits 1300 ms.
-        QTRY_VERIFY(timers.pendingCount() > 0);
+        // The running client receives the link over its socket (taking the payment under way),
+        // then waits 1300 ms.
+        QTRY_VERIFY(shell::PaymentUnderWay::current().isEmpty());
         timers.advance(1300);
         QCOMPARE(nav->depth(), before + 1);
         QCOMPARE(nav->currentArguments().value("success").toBool(), true);

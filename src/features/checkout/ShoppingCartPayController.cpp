@@ -6,6 +6,7 @@
 #include "shell/AuthController.h"
 #include "shell/Browser.h"
 #include "shell/Navigator.h"
+#include "shell/PaymentUnderWay.h"
 #include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/ShopState.h"
@@ -264,8 +265,12 @@ void ShoppingCartPayController::onGatewayAnswer(const QVariant &answer)
         shell::Tools::showDialog(QStringList{net::genericErrorMessage()});
         return;
     }
-    if (!shell::Browser::instance()->open(paymentPage(refId)))
+    // From here the return link of this payment is awaited (and only it, once).
+    shell::PaymentUnderWay::begin(refId);
+    if (!shell::Browser::instance()->open(paymentPage(refId))) {
+        shell::PaymentUnderWay::take();
         qCWarning(lcCheckout) << "the browser could not be opened on the payment page";
+    }
 }
 
 void ShoppingCartPayController::editProfile()
