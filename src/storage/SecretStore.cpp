@@ -35,7 +35,9 @@ QString writeSecretFile(const QString &folder, const QString &path, const QByteA
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
+    // A full disk shows here first; committing a short file would lose every secret at once.
+    if (file.write(bytes) != bytes.size())
+        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     if (!file.commit())
         return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
     // QSaveFile keeps the old file's mode; make sure the result is owner-only in every case.
@@ -43,11 +45,7 @@ QString writeSecretFile(const QString &folder, const QString &path, const QByteA
     return {};
 }
 
-struct FileRead
-{
-    QHash<QString, QString> values;
-    QString error;
-};
+using FileRead = SecretFileContent;
 
 FileRead readSecretFile(const QString &path)
 {
@@ -55,6 +53,7 @@ FileRead readSecretFile(const QString &path)
     QFile file(path);
     if (!file.exists())
         return result;
+    result.exists = true;
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("cannot read %1").arg(path);
         return result;
@@ -147,8 +146,10 @@ QFuture<void> SecretStore::load(const QStringList &keys)
 {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
+    startProbe();
     for (const QString &key : keys)
         enqueue([this, key](Done done) { readKey(key, std::move(done)); });
+    enqueue([this](Done done) { applyProbe(std::move(done)); });
     enqueue([this, promise](Done done) {
         if (m_backend == Backend::unknown && !m_keyringEnabled) {
             switchToFile();
@@ -170,6 +171,63 @@ QFuture<void> SecretStore::load(const QStringList &keys)
     return promise->future();
 }
 
+void SecretStore::decideBackend(const QString &key)
+{
+    startProbe();
+    enqueue([this, key](Done done) { readKey(key, std::move(done)); });
+    enqueue([this](Done done) { applyProbe(std::move(done)); });
+}
+
+void SecretStore::startProbe()
+{
+    if (m_probeStarted)
+        return;
+    m_probeStarted = true;
+    // Read alongside the keyring's first answers, so that a slow keyring is asked as early as
+    // before.
+    const QString path = fallbackFilePath();
+    m_probe = QtConcurrent::run([path] { return readSecretFile(path); });
+}
+
+void SecretStore::applyProbe(Done done)
+{
+    if (m_probeApplied) {
+        done();
+        return;
+    }
+    QPointer<SecretStore> self(this);
+    core::whenAlive(m_probe, this, [self, done](const FileRead &read) {
+        if (self && !std::exchange(self->m_probeApplied, true) && read.exists
+            && self->m_backend != Backend::file) {
+            // Once secrets went to the file (no keyring, or one that refused them), the file
+            // holds the current ones: a keyring that is back, or one that still has an older
+            // entry, must not answer for them (a sign-out kept only in the file would be undone).
+            self->m_backend = Backend::file;
+            announceFallback(QStringLiteral("secrets are kept in the owner-only file of an earlier run:"),
+                             self->fallbackFilePath());
+            for (auto it = self->m_cache.begin(); it != self->m_cache.end();) {
+                if (!self->m_touched.contains(it.key()) && !read.values.contains(it.key()))
+                    it = self->m_cache.erase(it);
+                else
+                    ++it;
+            }
+            self->takeFileValues(read.values, read.error);
+        }
+        done();
+    });
+}
+
+void SecretStore::takeFileValues(const QHash<QString, QString> &values, const QString &error)
+{
+    if (!error.isEmpty()) {
+        qCWarning(lcPgSettings).noquote() << error;
+        emit errorOccurred(error);
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!m_touched.contains(it.key()))
+            m_cache.insert(it.key(), it.value());
+}
+
 QFuture<void> SecretStore::whenIdle()
 {
     auto promise = std::make_shared<QPromise<void>>();
@@ -181,16 +239,19 @@ QFuture<void> SecretStore::whenIdle()
     return promise->future();
 }
 
+void SecretStore::announceFallback(const QString &why, const QString &path)
+{
+    if (!g_fallbackAnnounced.exchange(true))
+        qCWarning(lcPgSettings).noquote() << why << path;
+}
+
 void SecretStore::switchToFile()
 {
     if (m_backend == Backend::file)
         return;
     m_backend = Backend::file;
-    if (!g_fallbackAnnounced.exchange(true)) {
-        qCWarning(lcPgSettings).noquote()
-            << "no system keyring answered; secrets are kept in an owner-only file:"
-            << fallbackFilePath();
-    }
+    announceFallback(QStringLiteral("no system keyring answered; secrets are kept in an owner-only file:"),
+                     fallbackFilePath());
     // Read what an earlier run left, before any queued write replaces the file.
     m_ops.push_front([this](Done done) { loadFile(std::move(done)); });
 }
@@ -201,15 +262,8 @@ void SecretStore::loadFile(Done done)
     QPointer<SecretStore> self(this);
     core::whenAlive(QtConcurrent::run([path] { return readSecretFile(path); })
         , this, [self, done](const FileRead &read) {
-            if (self) {
-                if (!read.error.isEmpty()) {
-                    qCWarning(lcPgSettings).noquote() << read.error;
-                    emit self->errorOccurred(read.error);
-                }
-                for (auto it = read.values.cbegin(); it != read.values.cend(); ++it)
-                    if (!self->m_touched.contains(it.key()))
-                        self->m_cache.insert(it.key(), it.value());
-            }
+            if (self)
+                self->takeFileValues(read.values, read.error);
             done();
         });
 }
@@ -277,19 +331,25 @@ void SecretStore::writeFile(Done done, std::function<void(bool)> result)
 void SecretStore::keyringWrite(const QString &key, const QString *value, Done done,
                                std::function<void(bool)> result)
 {
-    const bool removing = value == nullptr;
     QPointer<SecretStore> self(this);
     m_keyring->write(m_service, key, value ? std::optional<QString>(*value) : std::nullopt, this,
-                     [self, done, result, removing](Keyring::Status status) {
+                     [self, done, result, removing = value == nullptr](Keyring::Status status) {
                          const bool ok = status == Keyring::Status::ok
                              || (removing && status == Keyring::Status::notFound);
-                         if (!ok && self) {
-                             const QString message = QStringLiteral("could not save a secret in the keyring");
-                             qCWarning(lcPgSettings).noquote() << message;
-                             emit self->errorOccurred(message);
+                         if (ok || !self) {
+                             result(ok);
+                             done();
+                             return;
                          }
-                         result(ok);
-                         done();
+                         // A keyring that will not take a secret (a new keyring's password prompt
+                         // cancelled, access refused) is no place for the sign-in: from now on the
+                         // owner-only file keeps every secret, this one included. A refused removal
+                         // goes the same way, so the entry left in the keyring is not read again.
+                         self->m_backend = Backend::file;
+                         announceFallback(QStringLiteral("the system keyring refused a secret; secrets "
+                                                         "are kept in an owner-only file:"),
+                                          self->fallbackFilePath());
+                         self->writeFile(done, result);
                      });
 }
 
@@ -299,12 +359,18 @@ QFuture<bool> SecretStore::setValue(const QString &key, const QString &value)
     m_touched.insert(key);
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
-    auto result = [promise](bool ok) {
+    auto result = [self = QPointer<SecretStore>(this), key, promise](bool ok) {
+        if (self) {
+            if (ok)
+                self->m_unkept.remove(key);
+            else
+                self->m_unkept.insert(key);
+        }
         promise->addResult(ok);
         promise->finish();
     };
     if (m_backend == Backend::unknown)
-        enqueue([this, key](Done done) { readKey(key, std::move(done)); });
+        decideBackend(key);
     enqueue([this, key, result](Done done) {
         if (m_backend == Backend::keyring) {
             const QString current = m_cache.value(key);
@@ -322,12 +388,18 @@ QFuture<bool> SecretStore::remove(const QString &key)
     m_touched.insert(key);
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
-    auto result = [promise](bool ok) {
+    auto result = [self = QPointer<SecretStore>(this), key, promise](bool ok) {
+        if (self) {
+            if (ok)
+                self->m_unkept.remove(key);
+            else
+                self->m_unkept.insert(key);
+        }
         promise->addResult(ok);
         promise->finish();
     };
     if (m_backend == Backend::unknown)
-        enqueue([this, key](Done done) { readKey(key, std::move(done)); });
+        decideBackend(key);
     enqueue([this, key, result](Done done) {
         if (m_backend == Backend::keyring)
             keyringWrite(key, nullptr, std::move(done), result);

@@ -15,6 +15,14 @@ namespace pagora::storage {
 
 class Keyring;
 
+// What the owner-only file held when it was read.
+struct SecretFileContent
+{
+    bool exists = false;
+    QHash<QString, QString> values;
+    QString error;
+};
+
 // Keeps secrets (the access token) out of plain files and logs. The system keyring (QtKeychain)
 // is used when one answers; where none does (no session bus: it fails within milliseconds) the
 // secrets go to an owner-only (0600) file, announced by one warning line that names no secret.
@@ -69,6 +77,10 @@ public:
 
     QString fallbackFilePath() const;
 
+    // False while the last write of `key` failed everywhere (keyring and file): its value lives
+    // in this run's memory only and is gone after a restart.
+    bool isKept(const QString &key) const { return !m_unkept.contains(key); }
+
 signals:
     void loaded();
     void errorOccurred(const QString &message);
@@ -78,6 +90,11 @@ private:
     void enqueue(std::function<void(Done)> op);
     void runNext();
     void readKey(const QString &key, Done done);
+    static void announceFallback(const QString &why, const QString &path);
+    void decideBackend(const QString &key);
+    void startProbe();
+    void applyProbe(Done done);
+    void takeFileValues(const QHash<QString, QString> &values, const QString &error);
     void switchToFile();
     void loadFile(Done done);
     void writeFile(Done done, std::function<void(bool)> result);
@@ -95,6 +112,10 @@ private:
     bool m_loaded = false;
     QHash<QString, QString> m_cache;
     QSet<QString> m_touched; // set or removed in this run: later reads must not undo that
+    QSet<QString> m_unkept;
+    QFuture<SecretFileContent> m_probe;
+    bool m_probeStarted = false;
+    bool m_probeApplied = false;
     std::deque<std::function<void(Done)>> m_ops;
     bool m_busy = false;
 };

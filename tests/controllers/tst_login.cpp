@@ -3,6 +3,8 @@
 #include "features/auth/ForgotPasswordController.h"
 #include "features/auth/LoginController.h"
 #include "features/auth/RegisterController.h"
+#include "features/auth/SignInCompletion.h"
+#include "storage/SecretStore.h"
 #include "shell/auth/AuthRepositoryImp.h"
 
 #include <QPointer>
@@ -155,6 +157,34 @@ private slots:
         f.records->waitForIdle();
         QCOMPARE(f.records->get(QStringLiteral("auth"), QStringLiteral("phone")).result().toString(),
                  test::StoreProcess::demoPhoneNormalised());
+    }
+
+    // A token that can be kept nowhere (no keyring, and the folder of the owner-only file cannot
+    // be written, as on a full disk): the sign-in works for this run, and the user is told it
+    // will not last.
+    void signInThatCannotBeKeptIsSaid()
+    {
+        f.endTest();
+        QTemporaryDir folder;
+        QFile blocker(folder.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        storage::SecretStore secrets(QStringLiteral("PagoraTest"), folder.filePath(QStringLiteral("blocker/sub")));
+        secrets.setKeyringEnabled(false);
+        storage::SecretStore::setInstance(&secrets);
+        f.beginTest([&] { f.settings->open(folder.path(), &secrets); });
+
+        LoginController *login = openLogin();
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(test::StoreProcess::demoPassword());
+        QFuture<bool> sent = login->submit();
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        QVERIFY(sent.result());
+        QVERIFY(!f.token().isEmpty());
+        QVERIFY(f.settle([&] { return !secrets.isKept(storage::SecretStore::kTokenKey); }));
+        QVERIFY(f.waitFor([&] { return f.toasts.contains(auth::SignInCompletion::notKeptText()); }, 6000));
+        QCOMPARE(f.toasts.first(), QStringLiteral("خوش آمدید"));
+        // The store leaves the process-wide slot with its end; cleanup() ends the test.
     }
 
     void wrongPasswordKeepsForm()

@@ -1,3 +1,4 @@
+#include "storage/Keyring.h"
 #include "storage/SecretStore.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
@@ -31,6 +32,30 @@ QByteArray contentOf(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A keyring that is there but keeps nothing: reads answer "not found", writes are refused (as
+// when the user cancels the "choose a password for the new keyring" prompt).
+class RefusingKeyring : public pagora::storage::Keyring
+{
+public:
+    explicit RefusingKeyring(Status refusal) : m_refusal(refusal) {}
+    int writes = 0;
+
+    void read(const QString &, const QString &, QObject *context,
+              std::function<void(Status, const QString &)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done] { done(Status::notFound, QString()); }, Qt::QueuedConnection);
+    }
+    void write(const QString &, const QString &, const std::optional<QString> &, QObject *context,
+               std::function<void(Status)> done) override
+    {
+        ++writes;
+        QMetaObject::invokeMethod(context, [this, done] { done(m_refusal); }, Qt::QueuedConnection);
+    }
+
+private:
+    Status m_refusal;
+};
 
 } // namespace
 
@@ -97,6 +122,68 @@ private slots:
         QCOMPARE(reread.value(SecretStore::kTokenKey), QStringLiteral("b"));
     }
 
+    void refusedKeyringWriteGoesToTheFile_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("refused by the user") << int(pagora::storage::Keyring::Status::unavailable);
+        QTest::newRow("failed") << int(pagora::storage::Keyring::Status::failed);
+    }
+
+    void refusedKeyringWriteGoesToTheFile()
+    {
+        QFETCH(int, refusal);
+        QTemporaryDir dir;
+        const QString secret = QStringLiteral("kept-token-5521");
+        auto keyring = std::make_shared<RefusingKeyring>(pagora::storage::Keyring::Status(refusal));
+        pagora::test::LogCapture::lines().clear();
+        {
+            SecretStore store("PagoraTest", dir.path());
+            store.setKeyring(keyring);
+            await(store.load());
+            QCOMPARE(store.backend(), SecretStore::Backend::keyring);
+            QVERIFY(await(store.setValue(SecretStore::kTokenKey, secret)));
+            QVERIFY(store.isKept(SecretStore::kTokenKey));
+            QCOMPARE(store.backend(), SecretStore::Backend::file);
+            QCOMPARE(modeOf(store.fallbackFilePath()), 0600);
+            QVERIFY(contentOf(store.fallbackFilePath()).contains(secret.toUtf8()));
+            QVERIFY(await(store.setValue(SecretStore::kAuthRecordKey, "reader-" + secret)));
+        }
+        QCOMPARE(keyring->writes, 1);
+        // The next start: the keyring still has nothing, the file answers.
+        SecretStore next("PagoraTest", dir.path());
+        next.setKeyring(keyring);
+        await(next.load());
+        QCOMPARE(next.value(SecretStore::kTokenKey), secret);
+        QCOMPARE(next.value(SecretStore::kAuthRecordKey), "reader-" + secret);
+        QCOMPARE(next.backend(), SecretStore::Backend::file);
+        // Signing out is kept too.
+        QVERIFY(await(next.remove(SecretStore::kTokenKey)));
+        SecretStore third("PagoraTest", dir.path());
+        third.setKeyring(keyring);
+        await(third.load());
+        QVERIFY(!third.contains(SecretStore::kTokenKey));
+        QCOMPARE(keyring->writes, 1);
+        for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+    }
+
+    // An older keyring entry does not come back once the file keeps the secrets.
+    void fileOfEarlierRunWinsOverTheKeyring()
+    {
+        QTemporaryDir dir;
+        {
+            QFile file(dir.filePath("secrets.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("{}");
+        }
+        auto keyring = std::make_shared<RefusingKeyring>(pagora::storage::Keyring::Status::failed);
+        SecretStore store("PagoraTest", dir.path());
+        store.setKeyring(keyring);
+        await(store.load());
+        QCOMPARE(store.backend(), SecretStore::Backend::file);
+        QVERIFY(!store.contains(SecretStore::kTokenKey));
+    }
+
     void unwritableFolderIsReported()
     {
         QTemporaryDir dir;
@@ -109,6 +196,7 @@ private slots:
         QVERIFY(!await(store.setValue(SecretStore::kTokenKey, "x-value-77")));
         QCOMPARE(errors.size(), 1);
         QVERIFY(!errors.first().first().toString().contains("x-value-77"));
+        QVERIFY(!store.isKept(SecretStore::kTokenKey));
         QCOMPARE(store.value(SecretStore::kTokenKey), QStringLiteral("x-value-77"));
     }
 };

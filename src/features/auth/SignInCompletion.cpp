@@ -1,11 +1,16 @@
 #include "features/auth/SignInCompletion.h"
 
+#include "core/LastingContext.h"
 #include "shell/AccountController.h"
 #include "shell/Routing.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/Timers.h"
 #include "shell/ToastModel.h"
 #include "shell/Translate.h"
+#include "storage/SecretStore.h"
 #include "storage/SettingsStore.h"
+
+#include <QPointer>
 
 namespace pagora::auth {
 
@@ -24,6 +29,26 @@ void SignInCompletion::store(const shell::LoginModel &answer, const QString &pho
         const QString recorded = answer.user ? answer.user->phone : QString();
         account->setResInCache(response, recorded.isEmpty() ? phone : recorded);
     }
+    tellWhenNotKept();
+}
+
+QString SignInCompletion::notKeptText()
+{
+    return QStringLiteral("ورود شما در این دستگاه ذخیره نشد؛ پس از بستن برنامه باید دوباره وارد شوید.");
+}
+
+void SignInCompletion::tellWhenNotKept()
+{
+    QPointer<storage::SecretStore> secrets(storage::SecretStore::instance());
+    if (!secrets)
+        return;
+    secrets->whenIdle().then(core::lastingContext(), [secrets] {
+        if (!secrets || secrets->isKept(storage::SecretStore::kTokenKey))
+            return;
+        // After the welcome has gone: a second message while one shows would be dropped.
+        shell::Timers::instance()->singleShot(shell::ToastModel::kDurationMs + kAfterWelcomeMs, core::lastingContext(),
+                                              [] { shell::ToastModel::instance()->show(notKeptText()); });
+    });
 }
 
 void SignInCompletion::welcome()

@@ -16,6 +16,13 @@ public:
     // The token and user only (the password reset goes on to the profile itself).
     static void store(const shell::LoginModel &answer, const QString &phone);
     static void welcome();
+    // Said when the token could not be kept anywhere (keyring and file refused it): the sign-in
+    // lasts for this run only.
+    static QString notKeptText();
+
+private:
+    static constexpr int kAfterWelcomeMs = 600;
+    static void tellWhenNotKept();
 };
 
 } // namespace pagora::auth
