@@ -50,9 +50,10 @@ QHash<QString, QString> defaults()
         {QStringLiteral("supportTelegram"), QStringLiteral("https://t.me/pagora_support")},
         {QStringLiteral("supportWhatsapp"), QStringLiteral("989120000000")},
         {QStringLiteral("supportInstagram"), QStringLiteral("pagora.academy")},
-        {QStringLiteral("staffPhotosUrl"), kDefaultService + QStringLiteral("/staff")},
-        {QStringLiteral("storeLink"), kDefaultService + QStringLiteral("/download")},
-        {QStringLiteral("storeWebUrl"), kDefaultService + QStringLiteral("/download")},
+        // These three are pages of the service: unless set, they follow the service address.
+        {QStringLiteral("staffPhotosUrl"), QString()},
+        {QStringLiteral("storeLink"), QString()},
+        {QStringLiteral("storeWebUrl"), QString()},
     };
 }
 
@@ -175,6 +176,12 @@ bool ClientConfig::resolve(const QStringList &arguments, const QProcessEnvironme
     if (image.isEmpty())
         image = service;
     m_values[QStringLiteral("imageUrl")] = image;
+    const QList<std::pair<QString, QString>> servicePages{{QStringLiteral("staffPhotosUrl"), QStringLiteral("/staff")},
+                                                          {QStringLiteral("storeLink"), QStringLiteral("/download")},
+                                                          {QStringLiteral("storeWebUrl"), QStringLiteral("/download")}};
+    for (const auto &[key, path] : servicePages)
+        if (m_values.value(key).trimmed().isEmpty())
+            m_values[key] = service + path;
 
     for (const QString &key : {QStringLiteral("serviceUrl"), QStringLiteral("imageUrl")}) {
         const QUrl url(m_values.value(key), QUrl::StrictMode);

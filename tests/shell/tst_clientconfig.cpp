@@ -60,7 +60,24 @@ private slots:
         QCOMPARE(config.serviceUrl(), service);
         QCOMPARE(int(config.sourceOf("serviceUrl")), source);
         QCOMPARE(config.imageUrl(), service); // follows the service address unless set
+        // So do the service's own pages: the staff photos and the client's download page.
+        QCOMPARE(config.staffPhotosUrl(), service + "/staff");
+        QCOMPARE(config.storeLink(), service + "/download");
+        QCOMPARE(config.storeWebUrl(), service + "/download");
         QCOMPARE(config.clientKind(), QString("from-file"));
+    }
+
+    void servicePagesKeepWhatIsSet()
+    {
+        ClientConfig config;
+        QString error;
+        QVERIFY2(config.resolve({"pagora", "--config", configFile, "--store-link", "appstore://pagora",
+                                 "--staff-photos-url", "https://photos.example/team"},
+                                QProcessEnvironment(), &error),
+                 qPrintable(error));
+        QCOMPARE(config.storeLink(), QString("appstore://pagora"));
+        QCOMPARE(config.staffPhotosUrl(), QString("https://photos.example/team"));
+        QCOMPARE(config.storeWebUrl(), QString("https://file.example/download"));
     }
 
     void defaultsPointAtLocalStore()
