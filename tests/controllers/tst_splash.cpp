@@ -122,6 +122,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
 
         QTest::newRow("up to date") << QStringLiteral("up to date") << false << QStringList();
+        QTest::newRow("unknown state") << QStringLiteral("beta") << false << QStringList();
         QTest::newRow("not required") << QStringLiteral("not required") << false
                                       << QStringList{SplashController::kUpdate, SplashController::kNotNow};
         QTest::newRow("required, never registered")
@@ -156,6 +157,54 @@ private slots:
         // The dialog holds the splash: nothing moves while it shows.
         f.waitFor([] { return false; }, 2000);
         QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+    }
+
+    // "بستن" ends the process, and a restart must not slip past the update: every start asks again
+    // and shows the dialog, also when the service cannot be reached, until an answer says
+    // otherwise; from then on the ten-day pause holds again.
+    void requiredUpdateIsAskedAtEveryStart()
+    {
+        constexpr qint64 day = 24LL * 3600 * 1000;
+        QVERIFY(f.store->setVersionState(QStringLiteral("required")));
+        SplashController *splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->dialog().value(QStringLiteral("kind")).toString(), QStringLiteral("required"));
+        const QString message = splash->dialog().value(QStringLiteral("content")).toString();
+        splash->dialogAction(SplashController::kClose);
+        QCOMPARE(quits, 1);
+        f.records->waitForIdle();
+
+        f.timers->setNowMs(f.timers->nowMs() + day);
+        splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 1);
+        QCOMPARE(splash->dialog().value(QStringLiteral("kind")).toString(), QStringLiteral("required"));
+        f.records->waitForIdle();
+
+        // Unreachable the next day: the last answer stands.
+        f.timers->setNowMs(f.timers->nowMs() + day);
+        net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9"));
+        splash = start();
+        QVERIFY(f.settle([&] { return !splash->dialog().isEmpty(); }));
+        net::ServiceContext::instance().setBaseAddress(f.store->baseUrl());
+        QCOMPARE(splash->dialog().value(QStringLiteral("kind")).toString(), QStringLiteral("required"));
+        QCOMPARE(splash->dialog().value(QStringLiteral("content")).toString(), message);
+        QCOMPARE(buttons(splash), (QStringList{SplashController::kClose, SplashController::kUpdate}));
+        f.records->waitForIdle();
+
+        // Updated (the service says so): the start goes on, and the next one makes no request.
+        QVERIFY(f.store->setVersionState(QStringLiteral("up to date")));
+        f.timers->setNowMs(f.timers->nowMs() + day);
+        splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 1);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
+        f.records->waitForIdle();
+        f.timers->setNowMs(f.timers->nowMs() + day);
+        splash = start();
+        QVERIFY(settled(splash));
+        QCOMPARE(splash->versionRequests(), 0);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Intro"));
     }
 
     void notNowContinues()

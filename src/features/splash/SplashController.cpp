@@ -202,33 +202,65 @@ QFuture<bool> SplashController::checkVersionTime()
     });
 }
 
+QFuture<std::optional<QString>> SplashController::rememberedRequired()
+{
+    auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>();
+    if (!store)
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    return core::whenAlive(store->get(kCheckVersionCollection, kRequiredKey), this, [](const QVariant &value) {
+        if (value.typeId() != QMetaType::QString)
+            return std::optional<QString>();
+        return std::optional<QString>(value.toString());
+    });
+}
+
+void SplashController::rememberAnswer(const shell::VersionModel &model)
+{
+    auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>();
+    if (!store)
+        return;
+    if (model.state == QLatin1String("required"))
+        store->put(kCheckVersionCollection, kRequiredKey, model.messageFor(shell::ClientConfig::current().clientKind()));
+    else
+        store->remove(kCheckVersionCollection, kRequiredKey);
+}
+
 QFuture<bool> SplashController::checkVersion()
 {
     auto promise = startedPromise<bool>();
-    core::whenAlive(checkVersionTime(), this, [this, promise](bool due) {
-        if (!due) {
-            settle(promise, true);
-            return;
-        }
-        shell::VersionCommand command;
-        command.type = shell::ClientConfig::current().clientKind();
-        command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
-        // The check counts from the moment it is made, answered or not: offline, the retry (and
-        // the next starts for ten days) go on without asking again.
-        if (auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
-            const qint64 askedAt = shell::Timers::instance()->nowMs();
-            store->put(kCheckVersionCollection, kCheckVersionKey,
-                       QDateTime::fromMSecsSinceEpoch(askedAt, Qt::UTC).toString(Qt::ISODateWithMs));
-        }
-        setIsLoading(true);
-        ++m_versionRequests;
-        core::whenAlive(m_auth->version(command), this, [this, promise](const net::Result<shell::VersionModel> &result) {
-            setIsLoading(false);
-            if (!result.isOk()) {
-                settle(promise, false);
+    core::whenAlive(rememberedRequired(), this, [this, promise](const std::optional<QString> &required) {
+        core::whenAlive(checkVersionTime(), this, [this, promise, required](bool due) {
+            // A required update is asked about at every start; the ten-day pause is for the
+            // optional one.
+            if (!due && !required) {
+                settle(promise, true);
                 return;
             }
-            settle(promise, dialogVersion(result.value()));
+            shell::VersionCommand command;
+            command.type = shell::ClientConfig::current().clientKind();
+            command.appVersion = QString::number(PAGORA_BUILD_NUMBER);
+            // The check counts from the moment it is made, answered or not: offline, the retry
+            // (and the next starts for ten days) go on without asking again.
+            if (auto *store = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
+                const qint64 askedAt = shell::Timers::instance()->nowMs();
+                store->put(kCheckVersionCollection, kCheckVersionKey,
+                           QDateTime::fromMSecsSinceEpoch(askedAt, Qt::UTC).toString(Qt::ISODateWithMs));
+            }
+            setIsLoading(true);
+            ++m_versionRequests;
+            core::whenAlive(m_auth->version(command), this,
+                            [this, promise, required](const net::Result<shell::VersionModel> &result) {
+                setIsLoading(false);
+                if (!result.isOk()) {
+                    // Unanswered, the last answer stands: a required update is still required.
+                    if (required)
+                        showRequiredDialog(*required);
+                    settle(promise, false);
+                    return;
+                }
+                rememberAnswer(result.value());
+                settle(promise, dialogVersion(result.value()));
+            });
         });
     });
     return promise->future();
@@ -243,13 +275,20 @@ bool SplashController::dialogVersion(const shell::VersionModel &model)
         return false;
     }
     if (model.state == QLatin1String("required")) {
-        QStringList buttons{kClose, kUpdate};
-        if (offlineOffered())
-            buttons.append(kOffline);
-        showDialog(QStringLiteral("required"), title, message, buttons);
+        showRequiredDialog(message);
         return false;
     }
+    if (model.state != QLatin1String("up to date"))
+        qCInfo(lcSplash).noquote() << "version answer with an unknown state, taken as up to date:" << model.state;
     return true;
+}
+
+void SplashController::showRequiredDialog(const QString &message)
+{
+    QStringList buttons{kClose, kUpdate};
+    if (offlineOffered())
+        buttons.append(kOffline);
+    showDialog(QStringLiteral("required"), QStringLiteral("بروز رسانی"), message, buttons);
 }
 
 void SplashController::onVersionUpdate()

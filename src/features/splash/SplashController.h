@@ -45,6 +45,9 @@ public:
 
     static inline const QString kCheckVersionCollection = QStringLiteral("checkVersion");
     static inline const QString kCheckVersionKey = QStringLiteral("time");
+    // The message of a "required" answer, kept until a check answers otherwise: a required update
+    // is asked for at every start, not only once in ten days.
+    static inline const QString kRequiredKey = QStringLiteral("required");
     static constexpr qint64 kVersionCheckIntervalMs = 10LL * 24 * 60 * 60 * 1000;
     static constexpr int kNoTokenWaitMs = 1000;
 
@@ -61,6 +64,8 @@ public:
     QFuture<bool> initPlatformState();
     QFuture<bool> checkVersion();
     QFuture<bool> checkVersionTime();
+    // The message of the last "required" answer, when no check has answered otherwise since.
+    QFuture<std::optional<QString>> rememberedRequired();
     // true: go on at once; false: a dialog now decides.
     bool dialogVersion(const shell::VersionModel &model);
     Q_INVOKABLE void onVersionUpdate();
@@ -92,6 +97,8 @@ private:
     // "نسخه افلاین" is offered: a device registered before, or a signed-in account kept here.
     static bool offlineOffered();
     static bool introDone();
+    void showRequiredDialog(const QString &message);
+    void rememberAnswer(const shell::VersionModel &model);
 
     QVariantMap m_dialog;
     QString m_stage;
