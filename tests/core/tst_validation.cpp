@@ -26,11 +26,42 @@ private slots:
         QTest::newRow("outer blanks") << QStringLiteral(" 09123456789 ") << QStringLiteral("989123456789");
         QTest::newRow("letters") << QStringLiteral("0912abc4567") << QString();
         QTest::newRow("persian letters") << QStringLiteral("۰۹۱۲سلام") << QString();
-        QTest::newRow("inner blank") << QStringLiteral("0912 345 6789") << QString();
+        QTest::newRow("inner blanks") << QStringLiteral("0912 345 6789") << QStringLiteral("989123456789");
         QTest::newRow("sign") << QStringLiteral("-09123456789") << QString();
-        QTest::newRow("plus") << QStringLiteral("+989123456789") << QString();
+        QTest::newRow("plus country") << QStringLiteral("+989123456789") << QStringLiteral("989123456789");
+        QTest::newRow("plus persian, blanks") << QStringLiteral("+۹۸ ۹۱۲ ۳۴۵ ۶۷۸۹") << QStringLiteral("989123456789");
+        QTest::newRow("country") << QStringLiteral("989123456789") << QStringLiteral("989123456789");
+        QTest::newRow("double zero country") << QStringLiteral("00989123456789") << QStringLiteral("989123456789");
+        QTest::newRow("arabic-indic digits") << QStringLiteral("٠٩١٢٣٤٥٦٧٨٩") << QStringLiteral("989123456789");
+        QTest::newRow("plus other country") << QStringLiteral("+449123456789") << QString();
+        QTest::newRow("inner plus") << QStringLiteral("0912+3456789") << QString();
+        QTest::newRow("two plus") << QStringLiteral("++989123456789") << QString();
+        QTest::newRow("word") << QStringLiteral("secret1") << QString();
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("too long") << QStringLiteral("1234567890123456789012") << QString();
+    }
+
+    void phoneText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("digits") << QStringLiteral("0912") << true;
+        QTest::newRow("persian") << QStringLiteral("۰۹۱۲") << true;
+        QTest::newRow("leading plus") << QStringLiteral("+98") << true;
+        QTest::newRow("plus alone") << QStringLiteral("+") << true;
+        QTest::newRow("blanks") << QStringLiteral("0912 34") << true;
+        QTest::newRow("letter") << QStringLiteral("s") << false;
+        QTest::newRow("word with digit") << QStringLiteral("secret1") << false;
+        QTest::newRow("inner plus") << QStringLiteral("09+") << false;
+        QTest::newRow("dash") << QStringLiteral("0912-") << false;
+    }
+
+    void phoneText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QCOMPARE(pagora::core::isPhoneText(typed), taken);
     }
 
     void normalisePhone()

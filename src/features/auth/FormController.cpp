@@ -1,12 +1,20 @@
 #include "features/auth/FormController.h"
 
+#include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
 
 namespace pagora::auth {
 
+QRegularExpression FormController::phonePattern() const
+{
+    return core::phoneTextPattern();
+}
+
 void FormController::setPhone(const QString &phone)
 {
-    if (m_phone == phone)
+    // The field refuses other characters as they are typed; a text from elsewhere is held to the
+    // same rule.
+    if (m_phone == phone || !core::isPhoneText(phone))
         return;
     m_phone = phone;
     fieldChanged();

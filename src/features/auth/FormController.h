@@ -3,6 +3,7 @@
 #include "net/CRUDOperationDS.h"
 #include "shell/BaseController.h"
 
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,6 +27,9 @@ class FormController : public pagora::shell::BaseController
     Q_PROPERTY(QString phoneError READ phoneError NOTIFY errorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
     Q_PROPERTY(QString fullNameError READ fullNameError NOTIFY errorsChanged)
+    // What the phone field takes as it is typed: digits (Latin, Persian or Arabic-Indic), blanks
+    // and a leading "+".
+    Q_PROPERTY(QRegularExpression phonePattern READ phonePattern CONSTANT)
 
 public:
     using BaseController::BaseController;
@@ -34,6 +38,7 @@ public:
     QString phone() const { return m_phone; }
     void setPhone(const QString &phone);
     QString password() const { return m_password; }
+    QRegularExpression phonePattern() const;
     void setPassword(const QString &password);
 
     bool showPassword() const { return m_showPassword; }

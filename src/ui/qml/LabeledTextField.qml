@@ -61,7 +61,7 @@ Column {
             placeholderText: root.placeholderText
             color: "black"
             placeholderTextColor: PgColors.grey(500)
-            font.family: PgColors.fontFamily
+            font.family: PgColors.textFontFamily
             font.pixelSize: 12
             leftPadding: 10
             rightPadding: 10
@@ -93,7 +93,7 @@ Column {
                 placeholderText: root.placeholderText
                 color: "black"
                 placeholderTextColor: PgColors.grey(500)
-                font.family: PgColors.fontFamily
+                font.family: PgColors.textFontFamily
                 font.pixelSize: 12
                 leftPadding: 10
                 rightPadding: 10

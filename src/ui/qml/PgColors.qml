@@ -98,5 +98,6 @@ QtObject {
 
     // The application's font families (digits drawn Persian in "IranSansNum").
     readonly property string fontFamily: "IranSansNum"
+    // Fields the user types into: digits are drawn as typed, so "secret1" reads as typed.
     readonly property string textFontFamily: "IranSans"
 }

@@ -16,6 +16,8 @@ ColumnLayout {
     property bool revealed: false
     property bool digitsOnly: false
     property alias field: input
+    // What the field takes as it is typed (none: anything).
+    property alias validator: input.validator
 
     signal edited(string text)
     signal eyeToggled()
@@ -53,7 +55,8 @@ ColumnLayout {
                 placeholderText: root.hint
                 echoMode: root.password && !root.revealed ? TextInput.Password : TextInput.Normal
                 inputMethodHints: root.digitsOnly ? Qt.ImhDigitsOnly : Qt.ImhNone
-                font.family: PgColors.fontFamily
+                // What was typed, as typed: the numeric face would draw a typed 1 as ۱.
+                font.family: PgColors.textFontFamily
                 font.pixelSize: 14
                 color: PgColors.textColor
                 background: null

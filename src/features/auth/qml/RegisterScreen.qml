@@ -62,6 +62,7 @@ Page {
                 iconSource: "qrc:/assets/icons/phone.svg"
                 digitsOnly: true
                 error: page.controller.phoneError
+                validator: RegularExpressionValidator { regularExpression: page.controller.phonePattern }
                 onEdited: (text) => { page.controller.phone = text }
             }
 

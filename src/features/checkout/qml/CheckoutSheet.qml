@@ -142,7 +142,7 @@ Item {
                             verticalAlignment: TextInput.AlignVCenter
                             topPadding: 0
                             bottomPadding: 0
-                            font.family: PgColors.fontFamily
+                            font.family: PgColors.textFontFamily
                             font.pixelSize: 12
                             color: PgColors.textColor
                             text: sheet.controller.couponText

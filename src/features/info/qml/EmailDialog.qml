@@ -72,7 +72,7 @@ Popup {
                 Layout.preferredHeight: 35
                 text: root.form.subject
                 onTextEdited: root.form.subject = text
-                font.family: PgColors.fontFamily
+                font.family: PgColors.textFontFamily
                 font.pixelSize: 15
                 horizontalAlignment: TextInput.AlignHCenter
                 topPadding: 0
@@ -93,7 +93,7 @@ Popup {
                     objectName: "emailBody"
                     text: root.form.body
                     onTextChanged: if (text !== root.form.body) root.form.body = text
-                    font.family: PgColors.fontFamily
+                    font.family: PgColors.textFontFamily
                     font.pixelSize: 14
                     wrapMode: TextEdit.Wrap
                     color: PgColors.textColor

@@ -39,7 +39,7 @@ Column {
         placeholderText: root.label.length > 0 ? root.label : "بیابید"
         color: "black"
         placeholderTextColor: PgColors.grey(500)
-        font.family: PgColors.fontFamily
+        font.family: PgColors.textFontFamily
         font.pixelSize: 12
         leftPadding: 10
         rightPadding: 40
