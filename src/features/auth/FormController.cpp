@@ -12,9 +12,9 @@ QRegularExpression FormController::phonePattern() const
 
 void FormController::setPhone(const QString &phone)
 {
-    // The field refuses other characters as they are typed; a text from elsewhere is held to the
-    // same rule.
-    if (m_phone == phone || !core::isPhoneText(phone))
+    // The field refuses other characters as they are typed; a text with them that comes another
+    // way is no number, and the form says so.
+    if (m_phone == phone)
         return;
     m_phone = phone;
     fieldChanged();
