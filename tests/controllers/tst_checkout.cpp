@@ -263,6 +263,9 @@ private slots:
         ShoppingCartPayController c;
         c.init(basketOf(f.callJson("GET", "/api/shopping-cart")));
         c.setCouponText(test::StoreProcess::freeCoupon());
+        c.checkCoupon();
+        QVERIFY(f.waitFor([&] { return !c.couponChecking(); }));
+        QVERIFY(c.couponApplied());
         c.submit();
         QVERIFY(f.waitFor([&] { return !c.transactionRunning(); }));
         QCOMPARE(reload.count(), 1);
@@ -272,11 +275,22 @@ private slots:
 
     void couponWithAmpersandAndSpacesIsOneValue()
     {
-        useFake("postRefId('AB12')");
         ShoppingCartPayController c;
         c.init(basketOf(basketJson({"ebook"})));
         const QString coupon = QStringLiteral("A&B C+D=1");
         c.setCouponText(coupon);
+
+        // The coupon check sends it in the body.
+        useFake(QJsonDocument(basketJson({"ebook"})).toJson(), "application/json");
+        c.checkCoupon();
+        QVERIFY(f.waitFor([&] { return !c.couponChecking(); }));
+        QVERIFY(c.couponApplied());
+        QCOMPARE(fake.requests().first().method, QByteArray("PUT"));
+        QCOMPARE(fake.requests().first().target, QByteArray("/api/shopping-cart/checkout-coupon"));
+        QCOMPARE(QJsonDocument::fromJson(fake.requests().first().body).object(), QJsonObject({{"coupon_code", coupon}}));
+
+        // Confirmed, it goes with the payment as one query value.
+        useFake("postRefId('AB12')");
         c.submit();
         QVERIFY(f.waitFor([&] { return !c.transactionRunning(); }));
         QCOMPARE(payRequests().size(), 1);
@@ -285,15 +299,6 @@ private slots:
         QCOMPARE(query.queryItems().size(), 2);
         QCOMPARE(query.queryItemValue("gateway"), QString("ap"));
         QCOMPARE(query.queryItemValue("coupon_code", QUrl::FullyDecoded), coupon);
-
-        // The coupon check sends it in the body.
-        fake.clear();
-        fake.respondWith(200, QJsonDocument(basketJson({"ebook"})).toJson());
-        c.checkCoupon();
-        QVERIFY(f.waitFor([&] { return !c.couponChecking(); }));
-        QCOMPARE(fake.requests().first().method, QByteArray("PUT"));
-        QCOMPARE(fake.requests().first().target, QByteArray("/api/shopping-cart/checkout-coupon"));
-        QCOMPARE(QJsonDocument::fromJson(fake.requests().first().body).object(), QJsonObject({{"coupon_code", coupon}}));
     }
 
     void couponAppliedOnTheService()
@@ -316,6 +321,9 @@ private slots:
         c.checkCoupon();
         QVERIFY(f.waitFor([&] { return !c.couponChecking(); }));
         QVERIFY(!c.couponApplied());
+        // Refused: the earlier coupon's discount is off the total, as it is off the charge.
+        QCOMPARE(c.totalText(), before);
+        QCOMPARE(c.struckTotalText(), QString());
     }
 
     void amounts_data()
@@ -326,12 +334,14 @@ private slots:
         QTest::addColumn<QString>("struck");
         QTest::newRow("no discount: one amount") << QJsonObject{{"total", 90000}, {"total_off", 0}, {"transport_price", 20000}}
                                                  << "۲۰۰۰۰" << "۱۱۰,۰۰۰" << "";
-        QTest::newRow("discount: struck full amount")
-            << QJsonObject{{"total", 72000}, {"total_off", 18000}, {"transport_price", 20000}} << "۲۰۰۰۰" << "۹۲,۰۰۰"
-            << "۱۱۰,۰۰۰";
         QTest::newRow("no transport price") << QJsonObject{{"total", 5000}} << "۰" << "۵,۰۰۰" << "";
-        QTest::newRow("no total: the lines") << QJsonObject{} << "۰" << "۲,۰۰۰" << "";
-        QTest::newRow("negative total shown as its size") << QJsonObject{{"total", -3000}, {"total_off", 0}} << "۰" << "۳,۰۰۰" << "";
+        // No amount the service did not state: neither one made up from the lines nor the size of
+        // a negative one.
+        QTest::newRow("no total") << QJsonObject{} << "۰" << "" << "";
+        QTest::newRow("negative total") << QJsonObject{{"total", -3000}, {"total_off", 0}} << "۰" << "" << "";
+        QTest::newRow("negative shipping") << QJsonObject{{"total", 3000}, {"transport_price", -500}} << "-۵۰۰" << "" << "";
+        QTest::newRow("discount left from an earlier coupon goes back")
+            << QJsonObject{{"total", 72000}, {"total_off", 18000}, {"transport_price", 0}} << "۰" << "۹۰,۰۰۰" << "";
     }
     void amounts()
     {
@@ -344,6 +354,7 @@ private slots:
         QCOMPARE(c.transportText(), transport);
         QCOMPARE(c.totalText(), total);
         QCOMPARE(c.struckTotalText(), struck);
+        QCOMPARE(c.amountProblem().isEmpty(), !total.isEmpty());
     }
 
     void shippingRowsShowTheProfile()

@@ -401,6 +401,12 @@ private slots:
         host.click("basketContinue");
         QTRY_VERIFY(host.find("checkoutSheet"));
         QTest::qWait(400);
+        // Opened, the sheet shows the basket as charged without a coupon; the service's answer to
+        // the coupon check brings the discount.
+        QCOMPARE(host.text("checkoutTotal"), QStringLiteral("۲۰۰,۰۰۰"));
+        QVERIFY(!host.find("checkoutStruckTotal")->isVisible());
+        host.click("checkoutCouponCheck");
+        QTRY_VERIFY(host.find("checkoutStruckTotal")->isVisible());
         QCOMPARE(host.text("checkoutTotal"), QStringLiteral("۱۶۴,۰۰۰"));
         QCOMPARE(host.text("checkoutStruckTotal"), QStringLiteral("۲۰۰,۰۰۰"));
         QVERIFY(host.find("checkoutStrike")->isVisible());

@@ -8,7 +8,23 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 namespace pagora::checkout {
+
+namespace {
+
+// A stored amount: a JSON number, nothing else.
+std::optional<double> numberOf(const QVariant &value)
+{
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
 
 PaymentStatusController::PaymentStatusController(QObject *parent)
     : shell::Controller(parent)
@@ -33,12 +49,15 @@ void PaymentStatusController::reload()
     const QVariant title = user.value(QStringLiteral("title"));
     m_fullName = title.typeId() == QMetaType::QString ? title.toString() : QString();
 
+    // The amount the payment page charged: the basket's total and its shipping.
     const QVariantMap basket = settings->value(QStringLiteral("SubmitedBasket")).toMap();
-    const QVariant total = basket.value(QStringLiteral("total"));
-    bool isNumber = false;
-    const double value = total.toDouble(&isNumber);
-    const bool numeric = isNumber && total.typeId() != QMetaType::QString && total.typeId() != QMetaType::Bool;
-    m_amountText = numeric ? core::formatToman(QVariant(qRound64(value))) : QString();
+    std::optional<double> total = numberOf(basket.value(QStringLiteral("total")));
+    const QVariant transportValue = basket.value(QStringLiteral("transport_price"));
+    const std::optional<double> transport = transportValue.isValid() && !transportValue.isNull()
+                                                ? numberOf(transportValue)
+                                                : std::optional<double>(0.0);
+    const bool known = total && transport && *total >= 0 && *transport >= 0;
+    m_amountText = known ? core::formatToman(QVariant(qRound64(*total + *transport))) : QString();
     emit changed();
 }
 

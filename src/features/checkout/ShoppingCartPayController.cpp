@@ -58,6 +58,26 @@ QString money(double value)
     return core::formatMoney(QVariant(qRound64(value)));
 }
 
+// The basket as the service charges it when paid without a coupon: a discount left on it from an
+// earlier coupon check goes back into the total (the pay request sets the coupon anew).
+records::BasketModel withoutDiscount(const records::BasketModel &basket)
+{
+    if (amount(basket.totalOff) == 0 || !basket.total)
+        return basket;
+    QJsonObject json = basket.toJson();
+    json.insert(QStringLiteral("total"), qRound64(*basket.total + *basket.totalOff));
+    json.insert(QStringLiteral("total_off"), 0);
+    json.remove(QStringLiteral("final_price"));
+    return records::BasketModel::fromJson(json).value_or(basket);
+}
+
+// The amounts of a basket can be shown only when the service stated a total and a shipping cost
+// that can be charged.
+bool chargeable(const records::BasketModel &basket)
+{
+    return basket.total && *basket.total >= 0 && amount(basket.transportPrice) >= 0 && amount(basket.totalOff) >= 0;
+}
+
 } // namespace
 
 ShoppingCartPayController::ShoppingCartPayController(std::shared_ptr<shell::ShoppingCartRepository> repository,
@@ -88,8 +108,23 @@ void ShoppingCartPayController::init(const QJsonObject &basket)
 void ShoppingCartPayController::init(const records::BasketModel &basket)
 {
     m_orders = basket.orders;
-    setBasket(basket);
+    m_plainBasket = withoutDiscount(basket);
+    // A new checkout: no coupon until the user applies one to this basket, and the answer of a
+    // check still on its way from an earlier opening counts for nothing.
+    ++m_couponGeneration;
+    m_appliedCoupon.clear();
+    setCouponText(QString());
+    setCouponState(false, false);
+    setBasket(m_plainBasket);
     emit shippingChanged();
+}
+
+void ShoppingCartPayController::dropCoupon()
+{
+    m_appliedCoupon.clear();
+    setCouponState(false, m_couponChecking);
+    if (!m_basketModel || !(*m_basketModel == m_plainBasket))
+        setBasket(m_plainBasket);
 }
 
 void ShoppingCartPayController::setBasket(const records::BasketModel &basket)
@@ -104,6 +139,10 @@ void ShoppingCartPayController::setCouponText(const QString &text)
         return;
     m_couponText = text;
     emit couponTextChanged();
+    // The discount on screen belongs to the confirmed coupon; another text in the field is
+    // charged without it.
+    if (!m_appliedCoupon.isEmpty() && text != m_appliedCoupon)
+        dropCoupon();
 }
 
 void ShoppingCartPayController::setTransactionRunning(bool running)
@@ -147,40 +186,50 @@ QString ShoppingCartPayController::transportText() const
 
 QString ShoppingCartPayController::totalText() const
 {
-    if (!m_basketModel)
+    if (!m_basketModel || !chargeable(*m_basketModel))
         return QString();
-    double total = 0;
-    if (m_basketModel->total) {
-        total = *m_basketModel->total;
-    } else {
-        // No total in the answer: what the lines cost is what is known.
-        for (const records::Order &order : m_basketModel->orders)
-            total += order.price.toDouble();
-    }
-    return money(std::abs(total + amount(m_basketModel->transportPrice)));
+    return money(*m_basketModel->total + amount(m_basketModel->transportPrice));
 }
 
 QString ShoppingCartPayController::struckTotalText() const
 {
-    if (!m_basketModel || amount(m_basketModel->totalOff) == 0)
+    if (!m_basketModel || !chargeable(*m_basketModel) || amount(m_basketModel->totalOff) == 0)
         return QString();
-    return money(amount(m_basketModel->total) + amount(m_basketModel->totalOff)
-                 + amount(m_basketModel->transportPrice));
+    return money(*m_basketModel->total + *m_basketModel->totalOff + amount(m_basketModel->transportPrice));
+}
+
+QString ShoppingCartPayController::amountProblem() const
+{
+    if (!m_basketModel || chargeable(*m_basketModel))
+        return QString();
+    return QStringLiteral("مبلغ سبد خرید از سرویس دریافت نشد؛ سبد خرید را دوباره باز کنید");
 }
 
 void ShoppingCartPayController::checkCoupon()
 {
     if (m_couponChecking)
         return;
+    const QString code = m_couponText;
+    const int generation = ++m_couponGeneration;
     setCouponState(m_couponApplied, true);
-    shell::thenWhileAlive(m_usecase.checkCoupon({m_couponText}), this,
-                          [this](const net::Result<records::BasketModel> &result) {
+    shell::thenWhileAlive(m_usecase.checkCoupon({code}), this,
+                          [this, code, generation](const net::Result<records::BasketModel> &result) {
+                              // Edited, or a new checkout, meanwhile: the answer is for another coupon.
+                              if (generation != m_couponGeneration || code != m_couponText) {
+                                  // After a new opening the flag is already that opening's.
+                                  if (generation == m_couponGeneration)
+                                      setCouponState(m_couponApplied, false);
+                                  return;
+                              }
                               if (result.isOk()) {
+                                  m_appliedCoupon = code;
                                   setBasket(result.value());
                                   setCouponState(true, false);
                                   shell::Tools::showDialog(QStringList{QStringLiteral("کد تخفیف اعمال شد")});
                               } else {
+                                  // Refused: whatever was confirmed before is no longer in the field.
                                   setCouponState(false, false);
+                                  dropCoupon();
                               }
                           });
 }
@@ -232,7 +281,9 @@ void ShoppingCartPayController::createTransaction()
     if (m_transactionRunning)
         return;
     setTransactionRunning(true);
-    QFuture<net::Result<QVariant>> answer = m_usecase.gateway({m_couponText});
+    // Only a coupon the service confirmed in this checkout goes with the payment: the total on
+    // screen is then what the payment page charges.
+    QFuture<net::Result<QVariant>> answer = m_usecase.gateway({m_couponApplied ? m_appliedCoupon : QString()});
     // The basket screen shows the basket as the service now has it, alongside.
     if (QObject *basket = shell::ServiceRegistry::instance()->findByName(QStringLiteral("ShoppingCartController")))
         QMetaObject::invokeMethod(basket, "getBasket");

@@ -13,7 +13,10 @@ namespace pagora::checkout {
 
 // The checkout sheet: shipping details from the profile, the coupon, shipping cost and total,
 // and the pay button that asks the service for a payment and opens its page in the browser.
-// Registered the first time the sheet opens and kept for the rest of the run.
+// Registered the first time the sheet opens and kept for the rest of the run, so every opening
+// starts afresh in init(): a coupon belongs to the one checkout in which the service confirmed it.
+// The total shown is at every moment what the service will charge: the discount of a coupon
+// only while that very coupon is in the field, and shipping on top.
 class ShoppingCartPayController : public pagora::shell::BaseController
 {
     Q_OBJECT
@@ -29,6 +32,9 @@ class ShoppingCartPayController : public pagora::shell::BaseController
     Q_PROPERTY(QString transportText READ transportText NOTIFY basketChanged)
     Q_PROPERTY(QString totalText READ totalText NOTIFY basketChanged)
     Q_PROPERTY(QString struckTotalText READ struckTotalText NOTIFY basketChanged)
+    // Why no total can be shown ("" when one can): the service's basket states none, or one that
+    // cannot be charged.
+    Q_PROPERTY(QString amountProblem READ amountProblem NOTIFY basketChanged)
     Q_PROPERTY(int orderCount READ orderCount NOTIFY basketChanged)
 
 public:
@@ -57,6 +63,7 @@ public:
     QString transportText() const;
     QString totalText() const;
     QString struckTotalText() const;
+    QString amountProblem() const;
     int orderCount() const { return int(m_orders.size()); }
     const std::optional<records::BasketModel> &basketModel() const { return m_basketModel; }
 
@@ -89,9 +96,17 @@ private:
     void setTransactionRunning(bool running);
     void setCouponState(bool applied, bool checking);
     void onGatewayAnswer(const QVariant &answer);
+    // Back to the basket as it was handed over, without any coupon's discount.
+    void dropCoupon();
 
     shell::ShoppingCartUsecase m_usecase;
     std::optional<records::BasketModel> m_basketModel;
+    // The basket the sheet was opened with, as the service charges it without a coupon.
+    records::BasketModel m_plainBasket;
+    // The coupon the service confirmed for this basket; "" when none.
+    QString m_appliedCoupon;
+    // Counts openings and coupon edits: a coupon answer for an earlier one is dropped.
+    int m_couponGeneration = 0;
     QList<records::Order> m_orders;
     QString m_couponText;
     bool m_couponApplied = false;

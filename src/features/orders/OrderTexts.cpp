@@ -11,6 +11,13 @@ QString money(double value)
     return core::formatMoney(QVariant(qRound64(value)));
 }
 
+// What the buyer paid: the payment's total and, for a printed book, its shipping, as the payment
+// page charged them.
+double paid(const records::Paymentable &p)
+{
+    return p.total.value_or(0) + p.transportPrice.value_or(0);
+}
+
 } // namespace
 
 QString OrderTexts::types(const QString &kind)
@@ -47,7 +54,7 @@ QString OrderTexts::states(const QString &state)
 
 QString OrderTexts::invoiceSum(const records::Paymentable &p)
 {
-    return QStringLiteral(" ") + money(p.totalOff.value_or(0) + p.total.value_or(0)) + QStringLiteral(" تومان +");
+    return QStringLiteral(" ") + money(p.totalOff.value_or(0) + paid(p)) + QStringLiteral(" تومان +");
 }
 
 QString OrderTexts::invoiceOff(const records::Paymentable &p)
@@ -57,7 +64,7 @@ QString OrderTexts::invoiceOff(const records::Paymentable &p)
 
 QString OrderTexts::invoicePaid(const records::Paymentable &p)
 {
-    return QStringLiteral(" ") + money(p.total.value_or(0)) + QStringLiteral(" تومان =");
+    return QStringLiteral(" ") + money(paid(p)) + QStringLiteral(" تومان =");
 }
 
 QString OrderTexts::orderPrice(const records::Order &order)

@@ -18,6 +18,7 @@ Item {
     signal finished()
 
     property bool closing: false
+    readonly property bool amountUnknown: sheet.controller.amountProblem.length > 0
 
     readonly property real openY: sheet.height - panel.height
 
@@ -222,8 +223,20 @@ Item {
                     font.family: PgColors.fontFamily
                     font.pixelSize: 13
                 }
+                // A basket whose amounts the service did not state: a word instead of a number.
+                Text {
+                    objectName: "checkoutAmountProblem"
+                    visible: text.length > 0
+                    width: content.width - 80
+                    wrapMode: Text.WordWrap
+                    text: sheet.controller.amountProblem
+                    color: "#FFE53935"
+                    font.family: PgColors.fontFamily
+                    font.pixelSize: 13
+                }
                 Text {
                     objectName: "checkoutTotal"
+                    visible: !sheet.amountUnknown
                     text: sheet.controller.totalText
                     color: PgColors.textColor
                     font.family: PgColors.fontFamily
@@ -244,17 +257,24 @@ Item {
                     color: PgColors.white_grey_color
                     font.family: PgColors.fontFamily
                     font.pixelSize: 15
+                    FontMetrics {
+                        id: struckMetrics
+                        font: struck.font
+                    }
                     Rectangle {
                         objectName: "checkoutStrike"
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
+                        // Above the middle of the figures: the Persian zero is a dot there, and a
+                        // line through it would read as no zero at all.
+                        y: struck.baselineOffset - struckMetrics.xHeight * 1.0 - height / 2
                         height: 2
                         // The accent of the theme: black on light, white on dark.
                         color: PgColors.isDark ? "white" : PgColors.accentColor
                     }
                 }
                 Text {
+                    visible: !sheet.amountUnknown
                     text: Shell.Translate.translate("unitBig")
                     color: PgColors.white_grey_color
                     font.family: PgColors.fontFamily

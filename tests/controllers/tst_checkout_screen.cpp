@@ -1,0 +1,236 @@
+// The checkout sheet in a user's hands, against pagora-store: the basket screen, "ادامه", the
+// coupon typed and checked by pressing its button, pay. Whatever the user does with the coupon
+// field, the total on the sheet is the amount the service's payment page then charges, and the
+// status screen states that amount too.
+
+#include "screen_host.h"
+#include "tst_purchase_support.h"
+
+#include "features/basket/ShoppingCartController.h"
+#include "features/checkout/PaymentStatusController.h"
+#include "features/checkout/ShoppingCartPayController.h"
+#include "ui/cpp/Fonts.h"
+
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
+
+using namespace pagora;
+using test::ScreenHost;
+
+namespace {
+
+// "۲۳۳,۰۰۰" → 233000; -1 when the text is no amount.
+qint64 amountOf(QString text)
+{
+    static const QString persian = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
+    for (QChar &c : text) {
+        const qsizetype digit = persian.indexOf(c);
+        if (digit >= 0)
+            c = QChar(char16_t(u'0' + digit));
+    }
+    text.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QStringLiteral("تومان"));
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+// Types the text as a keyboard does, key by key; letters beyond ASCII come as the text of a key.
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(window, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), {});
+        }
+    }
+}
+
+} // namespace
+
+class TestCheckoutScreen : public QObject
+{
+    Q_OBJECT
+
+    test::PurchaseFixture f;
+    std::unique_ptr<basket::ShoppingCartController> basket;
+    std::unique_ptr<ScreenHost> host;
+
+    QString text(const QString &name) const
+    {
+        QQuickItem *item = host->item(name);
+        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+
+    void press(const QString &name)
+    {
+        QTRY_VERIFY2(host->shows(name), qPrintable(name));
+        host->click(name);
+    }
+
+    // The basket screen with what the service holds, and the checkout sheet opened on it.
+    void openCheckout()
+    {
+        if (!host) {
+            basket = std::make_unique<basket::ShoppingCartController>();
+            basket->getBasket();
+            QVERIFY(f.settle([&] { return basket->screenState() == basket::ShoppingCartController::ScreenState::Success; }));
+            host = std::make_unique<ScreenHost>(QStringLiteral("ShoppingCartScreen"), false, basket.get());
+            QVERIFY(host->exposed);
+        }
+        QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
+        // The continue button takes one press per half second (of the virtual clock).
+        f.timers->advance(600);
+        press(QStringLiteral("basketContinue"));
+        QTRY_VERIFY(host->shows(QStringLiteral("checkoutSheet")));
+        QQuickItem *panel = host->item(QStringLiteral("checkoutPanel"));
+        QTRY_VERIFY(panel->y() + panel->height() <= host->window->height() + 0.5);
+    }
+
+    void closeCheckout()
+    {
+        QQuickItem *scrim = host->item(QStringLiteral("checkoutScrim"));
+        QTest::mouseClick(host->window, Qt::LeftButton, {}, scrim->mapToScene(QPointF(scrim->width() / 2, 10)).toPoint());
+        QTRY_VERIFY(!host->item(QStringLiteral("checkoutSheet")));
+    }
+
+    // Replaces whatever is in the coupon field by `code`, typed, and presses the check button.
+    void typeCoupon(const QString &code, bool check = true)
+    {
+        press(QStringLiteral("checkoutCoupon"));
+        QTRY_VERIFY(host->item(QStringLiteral("checkoutCoupon"))->hasActiveFocus());
+        QTest::keyClick(host->window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(host->window, Qt::Key_Backspace);
+        if (!code.isEmpty())
+            typeText(host->window, code);
+        QCOMPARE(text(QStringLiteral("checkoutCoupon")), code);
+        if (!check)
+            return;
+        auto *controller = basket->checkoutController();
+        press(QStringLiteral("checkoutCouponCheck"));
+        QVERIFY(f.settle([&] { return !controller->property("couponChecking").toBool(); }));
+    }
+
+    // Presses pay; the amount the payment page that the browser was sent to charges.
+    qint64 payAndReadCharge()
+    {
+        const qsizetype before = f.browser.opened.size();
+        press(QStringLiteral("checkoutPay"));
+        if (!f.settle([&] { return f.browser.opened.size() > before; }))
+            return -1;
+        const QString page = QString::fromUtf8(f.call("GET", f.browser.opened.last().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("مبلغ قابل پرداخت: <b>(\\d+) تومان")).match(page);
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
+
+    // The success screen's amount after that payment.
+    qint64 statusScreenAmount()
+    {
+        checkout::PaymentStatusController status;
+        status.setSuccess(true);
+        ScreenHost statusHost(QStringLiteral("PaymentStatusScreen"), false, &status);
+        if (!statusHost.exposed)
+            return -2;
+        QQuickItem *amount = nullptr;
+        for (int i = 0; i < 500 && !(amount = statusHost.item(QStringLiteral("paymentAmount"))); ++i)
+            QTest::qWait(10);
+        if (!amount)
+            return -3;
+        return amountOf(amount->property("text").toString());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ui::installFonts());
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        QVERIFY(f.startSignedIn());
+    }
+    void init()
+    {
+        f.beginSignedIn();
+        // As the checkout route's binding does: one sheet controller for every opening.
+        shell::ServiceRegistry::instance()->put(new checkout::ShoppingCartPayController);
+        f.clearBasket();
+        f.setProfile(test::profileWith(QStringLiteral("تهران"), QStringLiteral("خیابان کتاب ۱۲"), QStringLiteral("1314567890")));
+        // A printed copy, so that the basket carries shipping.
+        QVERIFY(f.addLine(QStringLiteral("print"), f.ownedBookToken()));
+    }
+    void cleanup()
+    {
+        if (host)
+            QVERIFY2(host->warnings.isEmpty(), qPrintable(host->warnings.join(QLatin1Char('\n'))));
+        host.reset();
+        basket.reset();
+        f.endSignedIn();
+    }
+
+    void shownTotalIsCharged_data()
+    {
+        QTest::addColumn<QStringList>("coupons");
+        QTest::addColumn<bool>("discounted");
+        QTest::newRow("confirmed coupon") << QStringList{test::StoreProcess::validCoupon()} << true;
+        QTest::newRow("refused after a confirmed one")
+            << QStringList{test::StoreProcess::validCoupon(), test::StoreProcess::expiredCoupon()} << false;
+        QTest::newRow("confirmed, then the field emptied")
+            << QStringList{test::StoreProcess::validCoupon(), QString()} << false;
+        QTest::newRow("500 characters") << QStringList{QString(500, QLatin1Char('K'))} << false;
+        QTest::newRow("quote, percent, ampersand, Persian digits")
+            << QStringList{QStringLiteral("PA'GO%RA&۲۰")} << false;
+    }
+    void shownTotalIsCharged()
+    {
+        QFETCH(QStringList, coupons);
+        QFETCH(bool, discounted);
+        openCheckout();
+        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        QVERIFY(full > 0);
+        QVERIFY(amountOf(text(QStringLiteral("checkoutTransport"))) > 0);
+        for (const QString &coupon : coupons)
+            typeCoupon(coupon, !coupon.isEmpty());
+        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        QCOMPARE(shown < full, discounted);
+        QCOMPARE(host->shows(QStringLiteral("checkoutStruckTotal")), discounted);
+        if (discounted)
+            QCOMPARE(amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
+        QCOMPARE(payAndReadCharge(), shown);
+        QCOMPARE(statusScreenAmount(), shown);
+    }
+
+    // A coupon typed but never checked is not charged either.
+    void uncheckedCouponIsNotCharged()
+    {
+        openCheckout();
+        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        typeCoupon(test::StoreProcess::validCoupon(), false);
+        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), full);
+        QCOMPARE(payAndReadCharge(), full);
+    }
+
+    // The coupon of one checkout is gone in the next: the field is empty, nothing ticked, and
+    // the total and the charge are without it.
+    void nextCheckoutStartsWithoutTheCoupon()
+    {
+        openCheckout();
+        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        typeCoupon(test::StoreProcess::validCoupon());
+        QVERIFY(amountOf(text(QStringLiteral("checkoutTotal"))) < full);
+        closeCheckout();
+        openCheckout();
+        QCOMPARE(text(QStringLiteral("checkoutCoupon")), QString());
+        QCOMPARE(host->item(QStringLiteral("checkoutCouponMark"))->property("source").toUrl(),
+                 QUrl(QStringLiteral("qrc:/assets/icons/refresh.svg")));
+        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), full);
+        QVERIFY(!host->shows(QStringLiteral("checkoutStruckTotal")));
+        QCOMPARE(payAndReadCharge(), full);
+    }
+};
+
+QTEST_MAIN(TestCheckoutScreen)
+#include "tst_checkout_screen.moc"
