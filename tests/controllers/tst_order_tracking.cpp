@@ -156,6 +156,10 @@ private slots:
         QTest::newRow("no total_off") << QByteArray(R"({"created_at": "2026-01-02 10:00:00", "total": 90000})")
                                       << QStringLiteral(" ۹۰,۰۰۰ تومان +") << QStringLiteral(" ۰ تومان -")
                                       << QStringLiteral(" ۹۰,۰۰۰ تومان =");
+        // A printed book's shipping was charged with it: paid and basket amounts include it.
+        QTest::newRow("shipping") << QByteArray(R"({"created_at": "2026-01-02 10:00:00", "total": 182400, "total_off": 45600, "transport_price": 35000})")
+                                  << QStringLiteral(" ۲۶۳,۰۰۰ تومان +") << QStringLiteral(" ۴۵,۶۰۰ تومان -")
+                                  << QStringLiteral(" ۲۱۷,۴۰۰ تومان =");
         QTest::newRow("no amounts") << QByteArray(R"({"created_at": "2026-01-02 10:00:00"})") << QStringLiteral(" ۰ تومان +")
                                     << QStringLiteral(" ۰ تومان -") << QStringLiteral(" ۰ تومان =");
     }
