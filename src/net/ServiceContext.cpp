@@ -72,12 +72,31 @@ bool ServiceContext::setImageBase(const QString &address, QString *error)
     return true;
 }
 
+static bool sameOrigin(const QUrl &address, const QString &base)
+{
+    if (base.isEmpty())
+        return false;
+    const QUrl origin(base, QUrl::StrictMode);
+    const int defaultPort = origin.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return address.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0
+           && address.host().compare(origin.host(), Qt::CaseInsensitive) == 0
+           && address.port(defaultPort) == origin.port(defaultPort);
+}
+
 QString ServiceContext::addressOf(const QString &pathOrAddress) const
 {
-    if (pathOrAddress.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || pathOrAddress.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return pathOrAddress;
-    return m_baseAddress + pathOrAddress;
+    const bool full = pathOrAddress.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+                      || pathOrAddress.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const QString address = full ? pathOrAddress : m_baseAddress + pathOrAddress;
+    // Which book and page the user reads goes with the address: it may go only where the service
+    // itself is (or its image host), over the scheme checked for those. A full address elsewhere,
+    // or a path that would change the host it is joined to ("@other.example/…"), is refused.
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && url.userInfo().isEmpty()
+        && (sameOrigin(url, m_baseAddress) || sameOrigin(url, m_imageBase)))
+        return address;
+    qCWarning(lcNet).noquote() << "refused an image address outside the service, on host" << url.host();
+    return {};
 }
 
 void ServiceContext::showTransientMessage(const QString &text) const

@@ -24,8 +24,9 @@ public:
 
     // The address of something the service names by its path under the base address (a page
     // image: "/books/<token>/images/3.webp"): the base followed by the path exactly as it stands,
-    // nothing added or removed. A full http(s) address is taken as it is, a tolerance for
-    // services that send those.
+    // nothing added or removed. A full http(s) address is taken as it is when it lies on the
+    // service's own origin or the image base's (a tolerance for services that send those); any
+    // other address gives the empty text.
     QString addressOf(const QString &pathOrAddress) const;
 
     // The address base of cover images; same rule as the service base address.

@@ -81,28 +81,15 @@ private slots:
 
     void fourFailuresEndFailed()
     {
-        // The page images point at a port where nothing listens: every attempt is a transport error.
-        const QJsonObject book = firstBook();
-        ReaderController *first = f.openBook(book);
-        QVERIFY(landed(first));
-        records::EbookModelPtr ebook = first->currentEbook();
-        f.closeBook();
-        QJsonObject json = ebook->toJson();
-        // Full addresses instead of the service's paths (also accepted), at a port where nothing listens.
-        const QByteArray text = QJsonDocument(json).toJson().replace("\"/books/", "\"http://127.0.0.1:9/books/");
-        records::EbookModelPtr broken = records::EbookModel::fromJson(QJsonDocument::fromJson(text).object());
-        QVERIFY(broken);
-        f.endTest();
-        f.beginTest();
-        auto put = reader::ReaderStore::instance()->putEbook(f.bookToken(book), broken);
-        QVERIFY(f.settle([&] { return put.isFinished(); }));
-
-        ReaderController *reader = f.openBook(book);
+        // Every page image breaks off halfway: every attempt is a transport error.
+        QVERIFY(f.store->cutBody(QStringLiteral("^/books/.*/images/")));
+        ReaderController *reader = f.openBook(firstBook());
         QVERIFY(landed(reader));
         PaperController *page0 = reader->getPaperController(0);
         QVERIFY(f.waitFor([page0] { return page0->imageStatus() == QLatin1String("failed"); }, 10000));
         QCOMPARE(page0->process(), -1);
         QCOMPARE(page0->retries(), 4);
+        QVERIFY(f.store->clearFaults());
     }
 
     void offlineFailsAfterOneAttempt()

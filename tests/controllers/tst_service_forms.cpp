@@ -283,9 +283,8 @@ private slots:
         const QString path = decoded->pages.first()->image->webp().value_or(QString());
         QVERIFY2(path.startsWith(QLatin1String("/books/")), qPrintable(path));
         QCOMPARE(net::ServiceContext::instance().addressOf(path), relay.baseUrl() + path);
-        // A full address stays as it is.
-        QCOMPARE(net::ServiceContext::instance().addressOf(QStringLiteral("https://cdn.example/a.webp")),
-                 QStringLiteral("https://cdn.example/a.webp"));
+        // A full address on the service stays as it is.
+        QCOMPARE(net::ServiceContext::instance().addressOf(relay.baseUrl() + path), relay.baseUrl() + path);
         // The joined address reaches the image (through the relay, which keeps the request).
         QNetworkAccessManager manager;
         QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(net::ServiceContext::instance().addressOf(path))));
