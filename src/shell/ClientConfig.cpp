@@ -1,5 +1,7 @@
 #include "shell/ClientConfig.h"
 
+#include "net/ServiceContext.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -74,18 +76,8 @@ const ClientConfig *&currentConfig()
 
 bool ClientConfig::isAcceptableServiceAddress(const QUrl &url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // One rule for the whole client: the request layer refuses the same addresses.
+    return net::ServiceContext::isAllowedServiceAddress(url.toString());
 }
 
 QString ClientConfig::helpText()
@@ -186,12 +178,17 @@ bool ClientConfig::resolve(const QStringList &arguments, const QProcessEnvironme
     for (const QString &key : {QStringLiteral("serviceUrl"), QStringLiteral("imageUrl")}) {
         const QUrl url(m_values.value(key), QUrl::StrictMode);
         if (!isAcceptableServiceAddress(url)) {
-            *error = QStringLiteral("pagora: the %1 \"%2\" is not accepted: it must be an https "
-                                    "address (plain http only for a loopback host such as "
-                                    "127.0.0.1)")
+            // A user name and password in the address would be refused by every request; the
+            // message names the address without them.
+            const QString reason = url.userInfo().isEmpty()
+                                       ? QStringLiteral("it must be an https address (plain http only for a "
+                                                        "loopback host such as 127.0.0.1)")
+                                       : QStringLiteral("it must not carry a user name or password");
+            *error = QStringLiteral("pagora: the %1 \"%2\" is not accepted: %3")
                          .arg(key == QLatin1String("serviceUrl") ? QStringLiteral("service address")
                                                                  : QStringLiteral("image address"),
-                              m_values.value(key));
+                              url.userInfo().isEmpty() ? m_values.value(key) : url.toString(QUrl::RemoveUserInfo),
+                              reason);
             return false;
         }
     }

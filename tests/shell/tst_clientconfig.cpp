@@ -126,6 +126,26 @@ private slots:
             QVERIFY(error.contains("https"));
     }
 
+    // An address with a user name and password is refused at start, like any other unacceptable
+    // one (every request would be refused later), and the message does not repeat the password.
+    void credentialsInTheAddressAreRefused_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("service address") << "--service-url";
+        QTest::newRow("image address") << "--image-url";
+    }
+    void credentialsInTheAddressAreRefused()
+    {
+        QFETCH(QString, option);
+        ClientConfig config;
+        QString error;
+        QVERIFY(!config.resolve({"pagora", "--config", configFile, option, "http://user:s3cret@127.0.0.1:1"},
+                                QProcessEnvironment(), &error));
+        QVERIFY2(error.contains("user name or password"), qPrintable(error));
+        QVERIFY2(error.contains("127.0.0.1:1"), qPrintable(error));
+        QVERIFY2(!error.contains("s3cret"), qPrintable(error));
+    }
+
     void appLinkAndHelp()
     {
         ClientConfig config;
