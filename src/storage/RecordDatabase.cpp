@@ -132,7 +132,9 @@ bool RecordDatabase::open(const QString &path, Durability durability)
         return false;
     }
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
-    const bool ok = (m_readOnly || exec("PRAGMA journal_mode=WAL"))
+    // The log is folded into the file at each checkpoint; past the limit its file is cut back
+    // then too, so one large batch of pages does not leave a log of its size behind.
+    const bool ok = (m_readOnly || (exec("PRAGMA journal_mode=WAL") && exec("PRAGMA journal_size_limit=8388608")))
         && exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")
         && (m_readOnly ? exec("SELECT count(*) FROM sqlite_schema")
                        : exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))

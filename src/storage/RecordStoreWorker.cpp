@@ -3,6 +3,7 @@
 #include "storage/CollectionFiles.h"
 #include "storage/StoreLogging.h"
 #include "storage/ValueCodec.h"
+#include "storage/WriteAheadLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,15 @@
 #include <QFileInfo>
 
 namespace pagora::storage {
+
+namespace {
+const QString kBroken = QStringLiteral(".broken-");
+
+QString asidePath(const QString &path)
+{
+    return path + kBroken + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+}
+} // namespace
 
 // The user's own data is written through to the disk at every commit. So are page images: the
 // stored-page record (FULL) names a page only after its image was written, and that order must
@@ -32,6 +42,13 @@ bool RecordStoreWorker::openFolder(const QString &folder, std::shared_ptr<const 
         return false;
     }
     m_folder = QDir(folder).absolutePath();
+    // Damaged copies of earlier runs: only the newest of each collection is worth keeping.
+    QDir dir(m_folder);
+    QSet<QString> withCopies;
+    for (const QString &file : dir.entryList({QStringLiteral("*") + kBroken + u'*'}, QDir::Files | QDir::Hidden))
+        withCopies.insert(file.left(file.indexOf(kBroken)));
+    for (const QString &file : std::as_const(withCopies))
+        keepNewestAside(dir.filePath(file));
     return true;
 }
 
@@ -53,10 +70,45 @@ void RecordStoreWorker::report(const QString &name, StoreProblem problem)
         m_sink(name, problem);
 }
 
+void RecordStoreWorker::keepNewestAside(const QString &path)
+{
+    // Copies are named by the time they were made, so the newest sorts last.
+    const QFileInfo info(path);
+    QDir dir = info.absoluteDir();
+    const QString prefix = info.fileName() + kBroken;
+    QStringList copies;
+    for (const QString &file : dir.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        const QString stamp = file.mid(prefix.size());
+        if (!stamp.isEmpty() && std::all_of(stamp.cbegin(), stamp.cend(), [](QChar c) { return c.isDigit(); }))
+            copies.append(file);
+    }
+    copies.sort();
+    if (!copies.isEmpty())
+        copies.removeLast();
+    for (const QString &old : std::as_const(copies)) {
+        for (const QString &file : CollectionFiles::companions(dir.filePath(old))) {
+            if (QFile::exists(file) && !QFile::remove(file))
+                qCWarning(lcPgStore).noquote() << "an older damaged copy could not be removed:" << QFileInfo(file).fileName();
+        }
+    }
+}
+
+void RecordStoreWorker::keepDamagedLog(const QString &name, const QString &path)
+{
+    // The database opens with what the log can still give; a copy of both keeps the rest for a
+    // rescue, and the user hears of it as of any damaged file.
+    const QString aside = asidePath(path);
+    const bool copied = QFile::copy(path, aside) && QFile::copy(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
+    qCWarning(lcPgStore).noquote() << "collection" << name << "has a damaged log: later changes in it are lost;"
+                                   << (copied ? "kept as " + QFileInfo(aside).fileName() : QStringLiteral("no copy could be kept"));
+    if (copied)
+        keepNewestAside(path);
+    report(name, StoreProblem::SetAside);
+}
+
 bool RecordStoreWorker::setAside(const QString &name, const QString &path)
 {
-    const QString aside = path + QStringLiteral(".broken-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    const QString aside = asidePath(path);
     bool moved = true;
     const QStringList files = CollectionFiles::companions(path);
     const QStringList targets = CollectionFiles::companions(aside);
@@ -71,6 +123,7 @@ bool RecordStoreWorker::setAside(const QString &name, const QString &path)
     }
     qCWarning(lcPgStore).noquote() << "collection" << name << "was damaged: kept as" << QFileInfo(aside).fileName()
                                    << "and started afresh";
+    keepNewestAside(path);
     report(name, StoreProblem::SetAside);
     return true;
 }
@@ -106,6 +159,10 @@ RecordDatabase *RecordStoreWorker::database(const QString &name)
         return nullptr;
     auto db = std::make_shared<RecordDatabase>();
     db->setBusyTimeoutMs(m_busyTimeoutMs);
+    // A log left by a process that ended without closing is replayed on opening; SQLite drops
+    // what follows a damaged frame without a word.
+    if (WriteAheadLog::losesCommits(path + QStringLiteral("-wal")))
+        keepDamagedLog(name, path);
     if (!db->open(path, durabilityFor(name))) {
         const bool damaged = db->lastTrouble() == RecordDatabase::Trouble::Damaged;
         if (!damaged || !setAside(name, path) || !db->open(path, durabilityFor(name))) {

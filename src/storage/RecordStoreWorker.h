@@ -64,6 +64,10 @@ private:
     // troubles are reported. true when a retry on a fresh file makes sense.
     bool recover(const QString &name, RecordDatabase *db);
     bool setAside(const QString &name, const QString &path);
+    // Copies the database and its damaged log beside it and reports the damage.
+    void keepDamagedLog(const QString &name, const QString &path);
+    // Removes the set-aside copies of the database at `path` but the newest.
+    static void keepNewestAside(const QString &path);
     void report(const QString &name, StoreProblem problem);
     std::optional<QVariant> decode(const QString &name, const QString &key, const QByteArray &bytes);
     bool editOnce(const QString &name, const QStringList &keys, const Edit &fn, bool *retry);

@@ -9,6 +9,7 @@
 #include "net/ServiceContext.h"
 #include "shell/ShopState.h"
 
+#include "storage/CollectionFiles.h"
 #include "support/ZipWriter.h"
 
 #include <QBuffer>
@@ -283,6 +284,12 @@ private slots:
         library->downloadTapped(0);
         QVERIFY(f.dl(token).isDownloading);
         QVERIFY(f.storedUntilIdle(token));
+        // The image collection was closed: its log is folded into its file.
+        const QString images = f.records->folder() + QLatin1Char('/')
+            + storage::CollectionFiles::fileName(storage::StoredPages::imagesCollection(token));
+        QVERIFY(f.waitFor([&] { return !f.records->isCollectionOpen(storage::StoredPages::imagesCollection(token)); }));
+        QCOMPARE(QFileInfo(images + QStringLiteral("-wal")).size(), 0);
+        QVERIFY(QFileInfo(images).size() > 1000);
         QCOMPARE(batches.size(), (pages + 3) / 4);
         QCOMPARE(f.dl(token).downloadProgress, 1.0);
         QVERIFY(!f.dl(token).isDownloading);

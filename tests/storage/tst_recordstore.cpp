@@ -12,6 +12,7 @@
 #include "storage/RecordStoreWorker.h"
 #include "storage/StoredPages.h"
 #include "storage/ValueCodec.h"
+#include "storage/WriteAheadLog.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -403,6 +404,105 @@ private slots:
         const QStringList said = pagora::test::LogCapture::lines().filter("was damaged");
         pagora::test::LogCapture::uninstall();
         QCOMPARE(said.size(), 1);
+    }
+
+    // The files a killed process leaves: ten commits of "ebooks" all still in the log.
+    QString killedFolder()
+    {
+        for (int i = 0; i < 10; ++i)
+            await(m_store->collection("ebooks").put("k" + QString::number(i), QByteArray(3000, char('a' + i))));
+        const QString path = m_folder + "/" + CollectionFiles::fileName("ebooks");
+        const QString crashed = m_root.path() + QStringLiteral("/killed-") + QString::number(QRandomGenerator::global()->generate());
+        if (!QDir().mkpath(crashed) || !QFile::copy(path, crashed + "/ebooks.db")
+            || !QFile::copy(path + "-wal", crashed + "/ebooks.db-wal"))
+            return {};
+        return crashed;
+    }
+
+    void damagedLogsAreTold_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("loses");
+        QTest::newRow("whole") << "none" << false;
+        QTest::newRow("cut inside its last frame") << "cut" << false;
+        QTest::newRow("a frame in the middle") << "middle" << true;
+        QTest::newRow("its header") << "header" << true;
+    }
+
+    void damagedLogsAreTold()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, loses);
+        const QString crashed = killedFolder();
+        QVERIFY(!crashed.isEmpty());
+        const QString wal = crashed + "/ebooks.db-wal";
+        QFile file(wal);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 frame = 24 + 4096;
+        QVERIFY(file.size() > 32 + 6 * frame);
+        if (damage == "cut")
+            QVERIFY(file.resize(file.size() - 1000));
+        const qint64 at = damage == "middle" ? 32 + frame + 24 + 500 : damage == "header" ? 18 : -1;
+        if (at >= 0) {
+            file.seek(at);
+            const QByteArray bytes = file.peek(8);
+            QByteArray flipped = bytes;
+            for (char &c : flipped)
+                c = char(~c);
+            file.write(flipped);
+        }
+        file.close();
+        QCOMPARE(WriteAheadLog::losesCommits(wal), loses);
+
+        // Opened by a store: the damage is reported like a damaged file, and a copy of the log
+        // is kept; what the log could give is there.
+        m_store.reset();
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QSignalSpy problems(m_store.get(), &RecordStore::problem);
+        QVERIFY(await(m_store->open(crashed)));
+        const QStringList keys = await(m_store->collection("ebooks").keys());
+        QCoreApplication::processEvents();
+        QCOMPARE(problems.size(), loses ? 1 : 0);
+        if (loses) {
+            QCOMPARE(problems.first().at(1).value<StoreProblem>(), StoreProblem::SetAside);
+            QVERIFY(keys.size() < 10);
+            const QStringList kept = QDir(crashed).entryList({"ebooks.db.broken-*-wal"}, QDir::Files);
+            QCOMPARE(kept.size(), 1);
+        } else {
+            QVERIFY(keys.size() >= 9);
+        }
+    }
+
+    void onlyTheNewestDamagedCopyIsKept()
+    {
+        m_store.reset();
+        const QStringList made{"ebooks.db.broken-20260101000000000", "ebooks.db.broken-20260101000000000-wal",
+                               "ebooks.db.broken-20270102000000000", "ebooks.db.broken-20270102000000000-wal",
+                               "ebooks.db.broken-20261231000000000", "auth.db.broken-20250101000000000"};
+        for (const QString &name : made) {
+            QFile file(m_folder + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
+        m_store = std::make_unique<RecordStore>();
+        m_store->registerDefaultCodecs();
+        QVERIFY(await(m_store->open(m_folder)));
+        QCOMPARE(QDir(m_folder).entryList({"*.broken-*"}, QDir::Files),
+                 (QStringList{"auth.db.broken-20250101000000000", "ebooks.db.broken-20270102000000000",
+                              "ebooks.db.broken-20270102000000000-wal"}));
+    }
+
+    void closingFoldsTheLogIntoTheFile()
+    {
+        QVERIFY(await(m_store->collection("auth").put("user", QByteArray(20000, 'u'))));
+        const QString path = m_folder + "/" + CollectionFiles::fileName("auth");
+        QVERIFY(QFileInfo(path + "-wal").size() > 20000);
+        QFuture<void> closed = m_store->closeAll();
+        m_store->waitForIdle();
+        QVERIFY(closed.isFinished());
+        QVERIFY(!QFileInfo::exists(path + "-wal"));
+        QVERIFY(QFileInfo(path).size() > 20000);
     }
 
     // A read-only file is read, never written, and said so once; nothing is dropped in silence.

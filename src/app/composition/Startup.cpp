@@ -65,6 +65,13 @@ Startup::~Startup()
 {
     if (m_engine)
         m_engine.reset();
+    // Closing a collection folds its log into its file: a collection left open at exit keeps
+    // everything in the log, where one damaged frame drops every later change. What the screens
+    // wrote while closing is queued before this and lands first.
+    if (auto *records = shell::ServiceRegistry::instance()->find<storage::RecordStore>()) {
+        records->closeAll();
+        records->waitForIdle();
+    }
 }
 
 int runApplication(int argc, char *argv[])

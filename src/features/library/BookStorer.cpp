@@ -454,6 +454,9 @@ void BookStorer::finish(int id, const QString &message)
         m.apiDownloadProgress = 0.0;
         m_books->changed(token);
     }
+    // Closing the image collection folds its log (a batch of pages each) into the file.
+    if (storage::RecordStore *recordStore = store())
+        recordStore->closeCollection(storage::StoredPages::imagesCollection(token));
     if (!message.isEmpty()) {
         qCInfo(lcBookStorer) << "storing a book stopped:" << message;
         emit failed(token, message);
