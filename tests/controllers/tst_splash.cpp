@@ -4,6 +4,10 @@
 #include "features/splash/SplashController.h"
 #include "shell/ClientConfig.h"
 
+#include "net/Api.h"
+#include "storage/SecretStore.h"
+#include "support/Await.h"
+
 #include <QDateTime>
 
 using namespace pagora;
@@ -75,7 +79,11 @@ private slots:
         QVERIFY(f.store->setVersionState(QStringLiteral("up to date")));
     }
 
-    void cleanup() { f.endTest(); }
+    void cleanup()
+    {
+        f.endTest();
+        storage::SecretStore::setInstance(nullptr);
+    }
 
     void firstStartGoesToIntro()
     {
@@ -284,6 +292,47 @@ private slots:
         auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
         QVERIFY(!auth->profileJson().isEmpty());
         QVERIFY(f.toasts.isEmpty());
+    }
+
+    // Settings → delete all data keeps "Token" but takes the reader's copy of the sign-in with the
+    // local records. The next start is signed in with every request working: the reader's own
+    // requests carry the token again, and the copy is back in the records.
+    void startAfterDeletingAllDataIsWhole()
+    {
+        f.endTest();
+        QTemporaryDir folder;
+        storage::SecretStore secrets(QStringLiteral("PagoraTest"), folder.path());
+        secrets.setKeyringEnabled(false);
+        storage::SecretStore::setInstance(&secrets);
+        f.beginTest([&] { QVERIFY(f.settings->open(folder.path(), &secrets)); });
+        QVERIFY(f.store->setVersionState(QStringLiteral("up to date")));
+
+        const QString token = f.store->signInDemo();
+        QVERIFY(!token.isEmpty());
+        auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
+        storage::SettingsStore::instance()->setValue(QStringLiteral("Token"), token);
+        storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+        account->setResInCache(QJsonObject{{QStringLiteral("auth"), token}}, test::StoreProcess::demoPhoneNormalised());
+        auto *settingController = shell::ServiceRegistry::instance()->find<shell::SettingController>();
+        settingController->setQuit([] {});
+        QVERIFY(test::await(settingController->eraseLocalData()));
+        QVERIFY(secrets.value(storage::SecretStore::kAuthRecordKey).isEmpty());
+
+        // The next start: the long-lived controllers begin as in a new process.
+        auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+        auth->checkToken();
+        SplashController *splash = start();
+        QVERIFY(f.settle([&] { return f.currentRoute() == QLatin1String("/Home"); }));
+        Q_UNUSED(splash);
+        QVERIFY(auth->isLoggedIn());
+        QCOMPARE(account->authToken(), token);
+        // A request of the reader's own kind is taken by the service.
+        const net::ApiAnswer answer = test::await(net::Api::get(f.store->baseUrl() + QStringLiteral("/api/library")));
+        QCOMPARE(answer.statusCode, 200);
+        QCOMPARE(secrets.value(storage::SecretStore::kAuthRecordKey), token);
+        f.records->waitForIdle();
+        QCOMPARE(test::await(f.records->get(QStringLiteral("auth"), QStringLiteral("phone"))).toString(),
+                 test::StoreProcess::demoPhoneNormalised());
     }
 
     void expiredTokenSignsOut()

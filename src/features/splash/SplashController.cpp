@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPromise>
@@ -340,18 +341,42 @@ QFuture<void> SplashController::afterCheckVersion()
             setStage(QStringLiteral("stay"));
             return;
         }
-        if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>())
-            account->getUserFromCache();
+        keepSignInCopy();
         setStage(QStringLiteral("done"));
         shell::pgPushNamedAndRemoveUntil(introDone() ? QStringLiteral("/Home") : QStringLiteral("/Intro"));
     });
 }
 
+void SplashController::keepSignInCopy()
+{
+    auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
+    if (!account)
+        return;
+    const QString token = storage::SettingsStore::instance()->value(kTokenKey).toString();
+    storage::SecretStore *secrets = storage::SecretStore::instance();
+    const bool readerHasToken = secrets && !secrets->value(storage::SecretStore::kAuthRecordKey).isEmpty();
+    if (token.isEmpty() || readerHasToken) {
+        account->getUserFromCache();
+        return;
+    }
+    // "Token" is kept, but the sign-in copy of the local records is gone (deleting all data
+    // removes it and keeps the settings): without it the reader's own requests would go out with
+    // no token and be refused. It is the same sign-in, so it is copied back once the service has
+    // taken it (offline, the reader just uses it).
+    auto *auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
+    const QJsonObject profile = auth ? auth->profileJson() : QJsonObject();
+    if (profile.isEmpty()) {
+        account->setAuth(token);
+        return;
+    }
+    account->setResInCache(QJsonObject{{QStringLiteral("auth"), token}, {QStringLiteral("user"), profile}},
+                           profile.value(QStringLiteral("phone")).toString());
+}
+
 void SplashController::goToLibrary()
 {
     closeDialog();
-    if (auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>())
-        account->getUserFromCache();
+    keepSignInCopy();
     setStage(QStringLiteral("done"));
     if (introDone())
         shell::pgPushNamedAndRemoveUntil(QStringLiteral("/Home"), {}, {{shell::RouteArgs::offline, true}});

@@ -98,6 +98,9 @@ private:
     static bool offlineOffered();
     static bool introDone();
     void showRequiredDialog(const QString &message);
+    // After the stored sign-in was accepted (or, offline, kept): the reader's token and the
+    // sign-in copy, restored from "Token" when the local records lost them.
+    void keepSignInCopy();
     void rememberAnswer(const shell::VersionModel &model);
 
     QVariantMap m_dialog;
