@@ -8,6 +8,7 @@
 
 #include "features/info/AboutUsController.h"
 #include "features/info/ContactUsController.h"
+#include "features/info/EmailForm.h"
 #include "features/info/MailComposer.h"
 #include "features/info/SupportController.h"
 #include "features/info/XdgEmailComposer.h"
@@ -233,6 +234,36 @@ private slots:
         QCOMPARE(f.toasts, QStringList{QStringLiteral("برنامه ای برای ارسال ایمیل پیدا نشد ")});
     }
 
+    // With no mail program the form says so in the dialog itself (a message under the open
+    // dialog is not seen) and shows the address to write to.
+    void noMailProgramShowsTheAddress()
+    {
+        info::ContactUsController contact;
+        composer.answerAtOnce = true;
+        composer.accepts = false;
+        ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
+        QVERIFY(host.exposed);
+        host.click(QStringLiteral("contactEmailText"));
+        QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
+        QVERIFY(!host.shows(QStringLiteral("emailProblem")));
+        host.click(QStringLiteral("emailSubject"));
+        for (const char key : {'h', 'i'})
+            QTest::keyClick(host.window, key);
+        host.click(QStringLiteral("emailSend"));
+        QVERIFY(contact.emailForm()->isSending());
+        f.timers->advance(info::EmailForm::kPauseMs);
+        QTRY_VERIFY(!contact.emailForm()->isSending());
+        QCOMPARE(composer.messages.size(), 1);
+        QCOMPARE(composer.messages.first().subject, QStringLiteral("hi"));
+        QTRY_VERIFY(host.shows(QStringLiteral("emailProblem")));
+        QCOMPARE(host.find(QStringLiteral("emailProblem"))->property("text").toString(), info::EmailForm::noMailProgramText());
+        QVERIFY(host.shows(QStringLiteral("emailSupportAddress")));
+        QCOMPARE(host.find(QStringLiteral("emailSupportAddress"))->property("text").toString(),
+                 shell::ClientConfig::current().supportEmail());
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        host.shoot(shotDir, QStringLiteral("EmailDialog-no-mail-program"), false);
+    }
+
     void xdgEmailArguments()
     {
         info::MailMessage m;
@@ -322,6 +353,10 @@ private slots:
             host.click(QStringLiteral("contactEmailText"));
             QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
             QVERIFY(host.find(QStringLiteral("emailAttachment0")));
+            // The fields are named above them.
+            QVERIFY(host.shows(QStringLiteral("emailSubjectLabel")));
+            QCOMPARE(host.find(QStringLiteral("emailSubjectLabel"))->property("text").toString(), QStringLiteral("موضوع"));
+            QCOMPARE(host.find(QStringLiteral("emailBodyLabel"))->property("text").toString(), QStringLiteral("متن پیام"));
             host.shoot(shotDir, QStringLiteral("EmailDialog"), dark);
         }
     }

@@ -43,6 +43,25 @@ void EmailForm::setSending(bool sending)
     emit isSendingChanged();
 }
 
+void EmailForm::setProblem(const QString &problem)
+{
+    if (m_problem == problem)
+        return;
+    m_problem = problem;
+    emit problemChanged();
+}
+
+QString EmailForm::supportAddress() const
+{
+    return shell::ClientConfig::current().supportEmail();
+}
+
+QString EmailForm::noMailProgramText()
+{
+    return QStringLiteral("برنامه ای برای ارسال ایمیل روی این دستگاه تنظیم نشده است. "
+                          "پیام خود را به این نشانی بفرستید:");
+}
+
 void EmailForm::addAttachment(const QUrl &file)
 {
     if (file.isEmpty())
@@ -55,6 +74,7 @@ QFuture<bool> EmailForm::sendMessage()
     if (m_sending)
         return QtFuture::makeReadyFuture(false);
     setSending(true);
+    setProblem(QString());
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QPointer<EmailForm> self(this);
@@ -74,6 +94,9 @@ QFuture<bool> EmailForm::sendMessage()
             if (!taken)
                 shell::Tools::showDialog(QStringList{QStringLiteral("برنامه ای برای ارسال ایمیل پیدا نشد")});
             if (self) {
+                // Said in the form itself: a message under the open dialog would not be seen.
+                if (!taken)
+                    self->setProblem(noMailProgramText());
                 self->setSending(false);
                 if (taken)
                     emit self->sent();

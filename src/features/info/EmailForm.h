@@ -21,6 +21,10 @@ class EmailForm : public QObject
     Q_PROPERTY(QString body READ body WRITE setBody NOTIFY bodyChanged)
     Q_PROPERTY(pagora::info::AttachmentModel *attachments READ attachments CONSTANT)
     Q_PROPERTY(bool isSending READ isSending NOTIFY isSendingChanged)
+    // Why the last send did not reach a mail program ("" when it did, or before any); the form
+    // then shows the support address to write to by other means.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
 
 public:
     static constexpr int kPauseMs = 2000;
@@ -33,6 +37,9 @@ public:
     void setBody(const QString &body);
     AttachmentModel *attachments() const { return m_attachments; }
     bool isSending() const { return m_sending; }
+    QString problem() const { return m_problem; }
+    QString supportAddress() const;
+    static QString noMailProgramText();
 
     // A file from the chooser; an empty choice changes nothing.
     Q_INVOKABLE void addAttachment(const QUrl &file);
@@ -47,16 +54,19 @@ signals:
     void subjectChanged();
     void bodyChanged();
     void isSendingChanged();
+    void problemChanged();
     // The mail program took the message: the dialog closes.
     void sent();
 
 private:
     void setSending(bool sending);
+    void setProblem(const QString &problem);
 
     QString m_subject;
     QString m_body;
     AttachmentModel *m_attachments;
     bool m_sending = false;
+    QString m_problem;
 };
 
 } // namespace pagora::info

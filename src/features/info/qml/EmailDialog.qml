@@ -42,6 +42,12 @@ Popup {
         contentHeight: column.implicitHeight + 40
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // The message and the address sit above the send button, which may be below the fold:
+        // once they show, the form scrolls down to them.
+        onContentHeightChanged: {
+            if (root.form.problem.length > 0)
+                contentY = Math.max(0, contentHeight - height)
+        }
 
         ColumnLayout {
             id: column
@@ -61,6 +67,7 @@ Popup {
             }
 
             Text {
+                objectName: "emailSubjectLabel"
                 text: Shell.Translate.translate("Subject")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
@@ -81,6 +88,7 @@ Popup {
             }
 
             Text {
+                objectName: "emailBodyLabel"
                 text: Shell.Translate.translate("Body")
                 color: PgColors.textColor
                 font.family: PgColors.fontFamily
@@ -142,6 +150,32 @@ Popup {
                 font.family: PgColors.fontFamily
                 font.pixelSize: 13
                 onClicked: chooser.open()
+            }
+
+            Text {
+                objectName: "emailProblem"
+                Layout.fillWidth: true
+                visible: root.form.problem.length > 0
+                text: root.form.problem
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: PgColors.errorColor
+                font.family: PgColors.fontFamily
+                font.pixelSize: 13
+            }
+            // The address, to copy into any mail service.
+            TextEdit {
+                objectName: "emailSupportAddress"
+                Layout.alignment: Qt.AlignHCenter
+                visible: root.form.problem.length > 0
+                text: root.form.supportAddress
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                color: PgColors.textColor
+                font.family: PgColors.textFontFamily
+                font.pixelSize: 14
             }
 
             CustomButton {
