@@ -249,8 +249,14 @@ void HttpTransport::complete(Pending &pending, RawReply reply)
 {
     if (pending.request.cancelToken)
         pending.request.cancelToken->unsubscribe(pending.cancelSubscription);
-    if (reply.isTransportError())
+    const bool answered = reply.hasResponse;
+    const bool unreached = !answered && reply.isTransportError();
+    if (unreached)
         qCDebug(lcNet) << "transport error on" << pending.request.url.host() << reply.error;
+    // Told before the result is handed on, so whoever continues on it already reads the new
+    // connection state.
+    if (answered || unreached)
+        emit reachability(pending.id, pending.request.url, answered);
     pending.promise->addResult(std::move(reply));
     pending.promise->finish();
 }

@@ -39,6 +39,13 @@ public:
     int peakInFlight() const { return m_peak; }
     void resetPeak() { m_peak = 0; }
 
+signals:
+    // A request came back either with an answer from its host (`answered`: a status line
+    // arrived, whatever the status) or without reaching it (refused, unreachable, timed out, no
+    // name). `sequence` numbers requests in the order they were sent. Cancelled requests and
+    // other errors say nothing about the connection and are not reported.
+    void reachability(quint64 sequence, const QUrl &url, bool answered);
+
 private:
     explicit HttpTransport(QObject *parent = nullptr);
 

@@ -31,12 +31,31 @@ MiniHttpServer::MiniHttpServer(QObject *parent) : QObject(parent)
 
 bool MiniHttpServer::start()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        return false;
+    m_port = m_server.serverPort();
+    return true;
+}
+
+void MiniHttpServer::goAway()
+{
+    m_server.close();
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
+        if (socket)
+            socket->abort();
+    }
+    m_sockets.clear();
+    m_held.clear();
+}
+
+bool MiniHttpServer::comeBack()
+{
+    return m_server.isListening() || m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 quint16 MiniHttpServer::port() const
 {
-    return m_server.serverPort();
+    return m_port;
 }
 
 QString MiniHttpServer::baseUrl() const
@@ -64,6 +83,8 @@ void MiniHttpServer::clear()
 void MiniHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        m_sockets.removeAll(nullptr);
+        m_sockets.append(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);

@@ -43,6 +43,10 @@ public:
     explicit MiniHttpServer(QObject *parent = nullptr);
 
     bool start();
+    // The service goes away: no more connections are taken and the open ones are cut.
+    void goAway();
+    // And comes back on the same port.
+    bool comeBack();
     quint16 port() const;
     QString baseUrl() const; // "http://127.0.0.1:PORT"
 
@@ -68,6 +72,8 @@ private:
     void answer(QTcpSocket *socket, const Request &request);
 
     QTcpServer m_server;
+    quint16 m_port = 0;
+    QList<QPointer<QTcpSocket>> m_sockets;
     Handler m_handler;
     bool m_hold = false;
     QList<Request> m_requests;

@@ -4,6 +4,7 @@
 #include "net/HttpTransport.h"
 #include "net/ServiceContext.h"
 #include "shell/AccountController.h"
+#include "shell/ConnectionController.h"
 #include "shell/AuthController.h"
 #include "shell/NetHooks.h"
 #include "shell/ServiceRegistry.h"
@@ -165,6 +166,8 @@ void Startup::injector()
     auto *auth = registry->putPermanent(new shell::AuthController);
     auth->setProfileLoader(profile::ProfileRepositoryImp::profileLoader());
     registry->putPermanent(new shell::AccountController);
+    // A change the system reports about its network makes the connection state ask the service.
+    shell::ConnectionController::followSystemNetwork();
     // Keeps annotations and the service in step for the whole run, past every reader screen.
     reader::AnnotationSync::instance();
     AppPages::permanentBindings();
