@@ -9,6 +9,7 @@
 #include "ui/cpp/Fonts.h"
 #include "support/MiniHttpServer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -118,6 +119,7 @@ private slots:
     void coverPathsStayUnderTheBase();
     void coverLoadsThroughProvider();
     void coverFailureShowsPlaceholder();
+    void coverFetchedOnceShowsWithoutTheService();
     void fontsServeBothFamilies();
     void translationTablesHoldEveryKey();
     void animationsLoad_data();
@@ -524,6 +526,42 @@ void TestWidgets::coverFailureShowsPlaceholder()
     QVERIFY(small && small->isVisible());
     QCOMPARE(small->width(), 90.0);
     QCOMPARE(small->height(), 150.0);
+}
+
+void TestWidgets::coverFetchedOnceShowsWithoutTheService()
+{
+    QImage picture(120, 190, QImage::Format_RGB32);
+    picture.fill(QColor(0x99, 0x33, 0x66));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "JPEG"));
+    pagora::test::MiniHttpServer service;
+    QVERIFY(service.start());
+    // Answered as the store answers a cover: the bytes, with no word on caching.
+    service.respondWith(200, jpeg, "image/jpeg");
+    // Another size the second time: the picture is then asked of the cover loader again rather
+    // than taken from the engine's memory of pictures already shown.
+    const auto body = [&service](int width) {
+        return "CachImage { objectName: \"c\"; width: " + QByteArray::number(width)
+            + "; height: 160; path: \"covers/offline.jpg\"\n  Component.onCompleted: CoverCache.imageBase = \""
+            + service.baseUrl().toUtf8() + "\" }";
+    };
+    {
+        Host online(body(100), false);
+        auto *image = online.find<QQuickItem>(QStringLiteral("cachImageCover"));
+        QVERIFY(image);
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    }
+    QCOMPARE(service.requests().size(), 1);
+    // The next start, with the service gone: the cover fetched before shows from the disk.
+    service.goAway();
+    Host offline(body(90), false);
+    auto *image = offline.find<QQuickItem>(QStringLiteral("cachImageCover"));
+    QVERIFY(image);
+    QTRY_VERIFY(image->property("status").toInt() != 2); // not Image.Loading
+    QCOMPARE(image->property("status").toInt(), 1);
+    QVERIFY(!offline.find<QQuickItem>(QStringLiteral("cachImageFallback"))->isVisible());
 }
 
 void TestWidgets::fontsServeBothFamilies()

@@ -4,6 +4,7 @@
 #include "ui/cpp/CoverJob.h"
 #include "ui/cpp/UiLog.h"
 
+#include <QAbstractNetworkCache>
 #include <QBuffer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
@@ -92,14 +93,20 @@ void CoverLoader::startNext(const QString &host)
             queue.dequeue();
             continue;
         }
+        ensureManager();
+        // Covers never change under the same address: a copy on disk is shown as it is, without
+        // asking the service (the disk cache's own rules would ask again, and offline show
+        // nothing, for an answer that named no lifetime, as the store's covers do).
+        if (showStored(queue.head())) {
+            queue.dequeue();
+            continue;
+        }
         // Files under a local image base open no connection; web covers share the process's cap.
         const bool web = !queue.head()->url().isLocalFile();
         if (web && !net::HostSlots::instance().tryAcquire(host))
             break;
         std::shared_ptr<CoverJob> job = queue.dequeue();
-        ensureManager();
         QNetworkRequest request(job->url());
-        // Covers never change under the same address: show the stored copy, offline too.
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                              QNetworkRequest::PreferCache);
         request.setTransferTimeout(kTimeoutMs);
@@ -109,6 +116,26 @@ void CoverLoader::startNext(const QString &host)
     }
     if (queue.isEmpty())
         m_waiting.remove(host);
+}
+
+bool CoverLoader::showStored(const std::shared_ptr<CoverJob> &job)
+{
+    QAbstractNetworkCache *cache = m_manager->cache();
+    if (!cache || job->url().isLocalFile())
+        return false;
+    const std::unique_ptr<QIODevice> stored(cache->data(job->url()));
+    if (!stored)
+        return false;
+    QString error;
+    const QImage image = decode(stored->readAll(), job->requestedSize(), &error);
+    if (image.isNull()) {
+        // A damaged copy is dropped and fetched again.
+        qCDebug(lcUi) << "stored cover unreadable:" << error;
+        cache->remove(job->url());
+        return false;
+    }
+    job->deliver(image, QString());
+    return true;
 }
 
 void CoverLoader::finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job,

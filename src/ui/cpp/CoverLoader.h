@@ -37,6 +37,8 @@ private:
     void startNext(const QString &host);
     void finished(QNetworkReply *reply, const std::shared_ptr<CoverJob> &job, const QString &host, bool web);
     void ensureManager();
+    // Answers the job from the disk cache when it holds the cover; false when it does not.
+    bool showStored(const std::shared_ptr<CoverJob> &job);
 
     QString m_cacheDirectory;
     QNetworkAccessManager *m_manager = nullptr;
