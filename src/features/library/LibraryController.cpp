@@ -253,6 +253,10 @@ void LibraryController::handleRefresh()
         return;
     m_refreshing = true;
     emit isRefreshingChanged();
+    // A pull is the user's "try again": while the service is thought gone, ask it now, so the
+    // reload below already knows whether it is back.
+    if (m_connection && !m_connection->isConnected())
+        m_connection->checkNow();
     const QPointer<LibraryController> self(this);
     shell::Timers::instance()->singleShot(kRefreshDelayMs, this, [this, self] {
         setLoadState(LoadState::Loading);

@@ -71,10 +71,15 @@ Page {
             }
         }
 
+        // The empty and error views take the pull too: a new buyer's first books, or a first
+        // load that failed, come with a refresh rather than a restart.
         ErrorList {
+            id: errorView
             objectName: "libraryErrorView"
             anchors.fill: parent
             visible: page.loadState === LibraryController.Error
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.DragOverBounds
             CustomButton {
                 objectName: "libraryRetryLogin"
                 width: 200
@@ -86,9 +91,12 @@ Page {
         }
 
         EmptyList {
+            id: emptyView
             objectName: "libraryEmptyView"
             anchors.fill: parent
             visible: page.loadState === LibraryController.Empty
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.DragOverBounds
         }
 
         GridView {
@@ -134,7 +142,8 @@ Page {
         }
 
         PullToRefresh {
-            flickable: grid.visible ? grid : list.visible ? list : loadingView
+            flickable: grid.visible ? grid : list.visible ? list : emptyView.visible ? emptyView
+                     : errorView.visible ? errorView : loadingView
             refreshing: page.controller.isRefreshing
             onRefresh: page.controller.handleRefresh()
         }
