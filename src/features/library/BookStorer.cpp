@@ -3,10 +3,13 @@
 #include "core/LastingContext.h"
 #include "core/WhenAlive.h"
 #include "features/library/LibraryBookListModel.h"
+#include "features/library/LibraryController.h"
 #include "features/library/LibraryRepositoryImp.h"
 #include "features/library/PageImageCheck.h"
 #include "net/Console.h"
 #include "net/ProgressStream.h"
+#include "shell/AccountController.h"
+#include "shell/ConnectionController.h"
 #include "shell/ServiceRegistry.h"
 #include "storage/RecordStore.h"
 #include "storage/StoredPages.h"
@@ -85,6 +88,12 @@ BookStorer::~BookStorer()
         j.cancel->store(true);
         j.request.cancel();
     }
+}
+
+bool BookStorer::isOnline()
+{
+    auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
+    return !account || !account->connectionStat() || account->connectionStat()->isConnected();
 }
 
 QString BookStorer::downloadFailedMessage()
@@ -283,7 +292,9 @@ void BookStorer::fetchArchive(int id)
                      return;
                  }
                  if (!answer.isOk()) {
-                     finish(id, downloadFailedMessage());
+                     // The service could not be reached (the connection state learnt it from
+                     // this very request): say so, rather than that the download failed.
+                     finish(id, isOnline() ? downloadFailedMessage() : LibraryController::offlineMessage());
                      return;
                  }
                  const QByteArray bytes = answer.value();
@@ -344,8 +355,14 @@ void BookStorer::unpack(int id)
                      if (!result.ok()) {
                          // A bad archive is not kept: the next try fetches a fresh one.
                          static_cast<void>(QtConcurrent::run([archive] { QFile::remove(archive); }));
-                         finish(id, result.message);
-                         return;
+                         // A damaged entry ends the unpacking, not the book: the pages that came
+                         // out before it are stored, and the message follows once they are. The
+                         // rest come when they are read online, or from the next try.
+                         if (result.status != Status::Unreadable || result.pages.isEmpty()) {
+                             finish(id, result.message);
+                             return;
+                         }
+                         running->closingMessage = result.message;
                      }
                      if (!present.isEmpty())
                          storage::StoredPages(recordStore).markStored(token, present, pagesCount);
@@ -386,7 +403,7 @@ void BookStorer::move(int id, QList<int> pages, int from, QFuture<PageImages> re
         return;
     }
     if (from >= pages.size() || !recordStore) {
-        finish(id, QString());
+        finish(id, current->closingMessage);
         return;
     }
     const QString token = current->token;

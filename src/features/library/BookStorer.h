@@ -80,6 +80,8 @@ private:
         net::CancelToken request;
         // initDownload came while the paused job was still winding down.
         bool restart = false;
+        // Shown when the job ends (the archive was damaged part way and only some pages came).
+        QString closingMessage;
     };
 
     void start(const records::LibraryBookModel &book);
@@ -96,6 +98,7 @@ private:
     Job *job(int id);
     void setIsDownloading(const QString &bookToken, bool value);
     storage::RecordStore *store() const;
+    static bool isOnline();
 
     QPointer<LibraryBookListModel> m_books;
     QPointer<storage::RecordStore> m_store;
