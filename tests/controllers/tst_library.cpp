@@ -553,6 +553,61 @@ private slots:
         QVERIFY(f.documentFiles().isEmpty() || f.documentFiles() == QStringList{QStringLiteral("blocked")});
     }
 
+    void aDamagedEntryStoresThePagesBeforeIt()
+    {
+        LibraryController *library = signedInLibrary();
+        QVERIFY(library);
+        const QString token = tokenAt(0);
+        QByteArray zip = fetchBytes(f.store->baseUrl() + QStringLiteral("/api/zip/download?token=") + token,
+                                    storage::SettingsStore::instance()->value(QStringLiteral("Token")).toString());
+        QVERIFY(zip.size() > 100);
+        // Walk the local entries; spoil the bytes in the middle of the fourth one.
+        const auto le16 = [&zip](qsizetype at) { return int(quint8(zip[at])) | int(quint8(zip[at + 1])) << 8; };
+        QList<int> before;
+        qsizetype at = 0;
+        for (int entry = 0; entry < 4; ++entry) {
+            at = zip.indexOf(QByteArrayLiteral("PK\x03\x04"), at);
+            QVERIFY(at >= 0);
+            const int nameLength = le16(at + 26);
+            const int extraLength = le16(at + 28);
+            const QString name = QString::fromUtf8(zip.mid(at + 30, nameLength));
+            const qsizetype data = at + 30 + nameLength + extraLength;
+            if (entry < 3) {
+                before.append(name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('.'), 0, 0).toInt());
+            } else {
+                const qsizetype size = qsizetype(le16(at + 18)) | qsizetype(le16(at + 20)) << 16;
+                QVERIFY(size > 16);
+                for (qsizetype i = data + size / 2; i < data + size / 2 + 8; ++i)
+                    zip[i] = char(~zip[i]);
+            }
+            at = data;
+        }
+        std::sort(before.begin(), before.end());
+        QFile file(library->storer()->archivePath(token));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(zip);
+        file.close();
+
+        library->initDownload(library->books()->books().at(0));
+        QVERIFY(f.storedUntilIdle(token));
+        // The pages that came out before the damage are stored and counted; the user is told the
+        // file was damaged, and the files are gone.
+        QCOMPARE(f.pagesPresent(token), before);
+        QCOMPARE(f.recordedPages(token), before);
+        QCOMPARE(f.dl(token).downloadProgress, double(before.size()) / pagesAt(0));
+        QVERIFY(!f.dl(token).isDownloading);
+        QVERIFY(!f.toasts.isEmpty());
+        QVERIFY2(f.toasts.last().startsWith(storage::BookArchive::unreadableMessage()), qPrintable(f.toasts.last()));
+        QCOMPARE(f.documentFiles(), QStringList());
+
+        // The next try fetches a whole archive and adds only what is missing.
+        QSignalSpy batches(library->storer(), &library::BookStorer::progressed);
+        library->initDownload(library->books()->books().at(0));
+        QVERIFY(f.storedUntilIdle(token));
+        QCOMPARE(f.dl(token).downloadProgress, 1.0);
+        QCOMPARE(f.pagesPresent(token).size(), pagesAt(0));
+    }
+
     void deletingAStoredCopy()
     {
         LibraryController *library = signedInLibrary();

@@ -6,7 +6,11 @@
 #include "tst_library_support.h"
 
 #include "features/home/TabBarController.h"
+#include "net/ServiceContext.h"
+#include "shell/ConnectionController.h"
 #include "shell/RouteArgs.h"
+#include "shell/ToastModel.h"
+#include "support/MiniHttpServer.h"
 #include "ui/cpp/Fonts.h"
 
 #include <QQmlApplicationEngine>
@@ -43,6 +47,44 @@ private:
                                  .arg(shotDir, name, dark ? QStringLiteral("dark") : QStringLiteral("light"))
                                  .arg(width);
         QVERIFY(host.window->grabWindow().save(file));
+    }
+
+    // A service that went away: the address of a port that no longer takes connections.
+    static QString goneService()
+    {
+        test::MiniHttpServer gone;
+        if (!gone.start())
+            return {};
+        gone.goAway();
+        return gone.baseUrl();
+    }
+
+    void serviceGoes() { QVERIFY(net::ServiceContext::instance().setBaseAddress(goneService())); }
+    void serviceComesBack() { QVERIFY(net::ServiceContext::instance().setBaseAddress(f.store->baseUrl())); }
+
+    shell::ConnectionController *connection() const
+    {
+        return shell::ServiceRegistry::instance()->find<shell::AccountController>()->connectionStat();
+    }
+
+    // The transient message on screen now, after the one before has gone.
+    QString toastAfter(const std::function<void()> &press)
+    {
+        f.waitFor([] { return !shell::ToastModel::instance()->isVisible(); }, 5000);
+        press();
+        if (!f.waitFor([] { return shell::ToastModel::instance()->isVisible(); }, 5000))
+            return QStringLiteral("(no message)");
+        return shell::ToastModel::instance()->text().trimmed();
+    }
+
+    // A finger pulling the item's middle down by `by` pixels and letting go.
+    static void pullDown(const ScreenHost &host, QQuickItem *item, int by)
+    {
+        const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 3)).toPoint();
+        QTest::mousePress(host.window, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 12; ++i)
+            QTest::mouseMove(host.window, from + QPoint(0, by * i / 12), 16);
+        QTest::mouseRelease(host.window, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, by), 16);
     }
 
 private slots:
@@ -121,6 +163,62 @@ private slots:
         f.store->clearFaults();
     }
 
+    void theServiceGoesMidSession()
+    {
+        f.signIn();
+        LibraryController *library = f.openLibrary();
+        QVERIFY(f.loaded());
+        QVERIFY(library->isConnected());
+        ScreenHost host(QStringLiteral("LibraryTabScreen"), false, library, nullptr, 650);
+        QVERIFY(host.exposed);
+        QTRY_VERIFY(host.find(QStringLiteral("downloadButton0")));
+        serviceGoes();
+
+        // Storing a book needs the service: the first press finds it gone and says so.
+        QCOMPARE(toastAfter([&] { host.click(QStringLiteral("downloadButton0")); }), LibraryController::offlineMessage());
+        QVERIFY(!connection()->isConnected());
+        QVERIFY(f.storedUntilIdle(library->books()->books().at(0).bookToken()));
+        QCOMPARE(toastAfter([&] { host.click(QStringLiteral("downloadButton0")); }), LibraryController::offlineMessage());
+        // A book with nothing stored does not open; its read button is dimmed.
+        QTRY_COMPARE(host.item(QStringLiteral("readButton0"))->opacity(), 0.7);
+        QCOMPARE(toastAfter([&] { host.click(QStringLiteral("readButton0")); }), LibraryController::notStoredMessage());
+        // The list's rows ask for a connection.
+        host.click(QStringLiteral("listModeButton"));
+        QTRY_VERIFY(host.item(QStringLiteral("libraryListRow0")) && host.item(QStringLiteral("libraryListRow0"))->isVisible());
+        QCOMPARE(toastAfter([&] { host.click(QStringLiteral("libraryListRow0")); }),
+                 LibraryController::listNeedsConnectionMessage());
+        QVERIFY(f.currentRoute() != QStringLiteral("/Reader"));
+
+        // Back: the library knows it within a few seconds, and the row opens the book.
+        serviceComesBack();
+        QVERIFY(f.waitFor([&] { return library->isConnected(); }, 3 * shell::ConnectionController::kProbeIntervalMs));
+        host.click(QStringLiteral("libraryListRow0"));
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Reader"));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
+    void anEmptyLibraryTakesThePull()
+    {
+        // A first load without the service: nothing kept, nothing fetched, the empty view.
+        f.signIn();
+        serviceGoes();
+        LibraryController *library = f.openLibrary();
+        ScreenHost host(QStringLiteral("LibraryTabScreen"), true, library, nullptr, 651);
+        QVERIFY(host.exposed);
+        QVERIFY(f.loaded());
+        QCOMPARE(library->loadState(), LibraryController::LoadState::Empty);
+        QTRY_VERIFY(host.shows(QStringLiteral("libraryEmptyView")));
+
+        // The service is back; pulling the empty view down fetches the books.
+        serviceComesBack();
+        pullDown(host, host.item(QStringLiteral("libraryEmptyView")), 260);
+        QVERIFY(f.waitFor([&] { return library->loadState() == LibraryController::LoadState::Success; },
+                          LibraryController::kRefreshDelayMs + 3000));
+        QTRY_VERIFY(host.shows(QStringLiteral("libraryGrid")));
+        QTRY_VERIFY(host.find(QStringLiteral("libraryGridItem0")));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
     void signedOut()
     {
         for (const bool dark : {false, true}) {
@@ -135,6 +233,29 @@ private slots:
             QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
             f.closeLibrary();
         }
+    }
+
+    void offlineBadge()
+    {
+        // The client starts without its service: the home opens on the library, and the
+        // library's first request finds the service gone.
+        f.signIn();
+        serviceGoes();
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/Home"), {},
+                                                              {{shell::RouteArgs::offline, true}});
+        auto *home = shell::ServiceRegistry::instance()->find<home::TabBarController>();
+        QVERIFY(home);
+        ScreenHost host(QStringLiteral("TabBarScreen"), false, home, nullptr, 650);
+        QVERIFY(host.exposed);
+        QQuickItem *badge = host.item(QStringLiteral("offlineBadge"));
+        QVERIFY(badge);
+        QTRY_COMPARE(badge->y(), 60.0);
+        QVERIFY(badge->mapToScene(QPointF(0, 0)).y() >= 0);
+        // The service comes back: the badge leaves within a few seconds without anything asked.
+        serviceComesBack();
+        QVERIFY(f.waitFor([&] { return home->isConnected(); }, 3 * shell::ConnectionController::kProbeIntervalMs));
+        QTRY_COMPARE(badge->y(), -100.0);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 
     void home_data()
