@@ -67,14 +67,15 @@ private:
         return shell::ServiceRegistry::instance()->find<shell::AccountController>()->connectionStat();
     }
 
-    // The transient message on screen now, after the one before has gone.
+    // The transient message the press brings, once the one before has had its time.
     QString toastAfter(const std::function<void()> &press)
     {
-        f.waitFor([] { return !shell::ToastModel::instance()->isVisible(); }, 5000);
+        f.timers->advance(shell::ToastModel::kDurationMs + 100);
+        const qsizetype before = f.toasts.size();
         press();
-        if (!f.waitFor([] { return shell::ToastModel::instance()->isVisible(); }, 5000))
+        if (!f.waitFor([&] { return f.toasts.size() > before; }, 5000))
             return QStringLiteral("(no message)");
-        return shell::ToastModel::instance()->text().trimmed();
+        return f.toasts.last().trimmed();
     }
 
     // A finger pulling the item's middle down by `by` pixels and letting go.

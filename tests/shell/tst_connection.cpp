@@ -207,9 +207,11 @@ private slots:
             else
                 service->goAway();
         }
+        request();
         QVERIFY(changes.size() > 0);
-        // With nothing asked any more, the flag settles on the truth within a few seconds and
-        // stays there.
+        // One more question of a screen after the last change (the system's own word on its
+        // network would do the same); then the flag settles on the truth within a few seconds
+        // and stays there.
         QVERIFY(settlesOn(endsUp, 3 * ConnectionController::kProbeIntervalMs));
         const qsizetype settled = changes.size();
         for (int i = 0; i < 10; ++i) {
