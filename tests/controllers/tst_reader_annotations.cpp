@@ -8,6 +8,9 @@
 #include "storage/RecordDatabase.h"
 #include "storage/RecordStore.h"
 #include "support/MiniHttpServer.h"
+#include "shell/AccountController.h"
+#include "shell/ConnectionController.h"
+#include "net/ServiceContext.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderLayout.h"
@@ -198,20 +201,37 @@ private slots:
     void addWhileTheServiceFailsReachesItOnceLater_data()
     {
         QTest::addColumn<bool>("reopen");
-        QTest::newRow("next opening") << true;
-        QTest::newRow("reconnection") << false;
+        QTest::addColumn<bool>("serviceGone");
+        QTest::newRow("next opening") << true << false;
+        QTest::newRow("reconnection") << false << false;
+        QTest::newRow("the service goes and comes back") << false << true;
     }
 
     void addWhileTheServiceFailsReachesItOnceLater()
     {
         QFETCH(bool, reopen);
+        QFETCH(bool, serviceGone);
+        if (serviceGone) {
+            // As in the client: the account, whose connection state follows the wire.
+            shell::ServiceRegistry::instance()->put(new shell::AccountController);
+            reader::ReaderAccount::instance()->setLibrary(f.library);
+        }
+        const auto restore = qScopeGuard([this] { net::ServiceContext::instance().setBaseAddress(f.store->baseUrl()); });
         const QJsonObject book = f.library.first();
         const QString bookToken = f.bookToken(book);
         ReaderController *reader = openLaidOut(book);
         QVERIFY(reader);
         QVERIFY(settled(reader));
-        QVERIFY(f.store->forceStatus(QStringLiteral("/pages/\\d+/annotations"), 503));
-        const QString temporary = highlightWords(reader, reopen ? 10 : 12, reopen ? 11 : 14);
+        if (serviceGone) {
+            // Nothing listens where the service was: the add cannot reach it.
+            test::MiniHttpServer gone;
+            QVERIFY(gone.start());
+            gone.goAway();
+            QVERIFY(net::ServiceContext::instance().setBaseAddress(gone.baseUrl()));
+        } else {
+            QVERIFY(f.store->forceStatus(QStringLiteral("/pages/\\d+/annotations"), 503));
+        }
+        const QString temporary = highlightWords(reader, reopen ? 10 : 12, reopen ? 11 : serviceGone ? 13 : 14);
         QVERIFY(!temporary.isEmpty());
         const QVariantMap local = withToken(reader->annotations()->allAnnotations(), temporary);
         QVERIFY(settled(reader));
@@ -226,6 +246,12 @@ private slots:
             f.closeBook();
             after = openLaidOut(book);
             QVERIFY(after);
+        } else if (serviceGone) {
+            // Nobody says it is back: the client finds out by itself within a few seconds.
+            QVERIFY(!reader::ReaderAccount::instance()->isConnected());
+            QVERIFY(net::ServiceContext::instance().setBaseAddress(f.store->baseUrl()));
+            QVERIFY(f.waitFor([] { return reader::ReaderAccount::instance()->isConnected(); },
+                              3 * shell::ConnectionController::kProbeIntervalMs));
         } else {
             reader::ReaderAccount::instance()->setConnected(false);
             reader::ReaderAccount::instance()->setConnected(true);
