@@ -15,6 +15,7 @@
 #include "shell/Browser.h"
 #include "shell/ClientConfig.h"
 #include "shell/Navigator.h"
+#include "shell/SchemeHandlers.h"
 #include "ui/cpp/Fonts.h"
 
 #include <QImage>
@@ -71,6 +72,19 @@ public:
     QStringList takes;
 };
 
+// The desktop's registry of programs for link schemes: only the schemes it is told have one.
+class KnownSchemes : public shell::SchemeHandlers
+{
+public:
+    QFuture<bool> hasHandler(const QString &scheme) override
+    {
+        asked << scheme;
+        return QtFuture::makeReadyFuture(scheme.startsWith(QLatin1String("http")) || programs.contains(scheme));
+    }
+    QStringList asked;
+    QStringList programs;
+};
+
 } // namespace
 
 class TestInfo : public QObject
@@ -82,6 +96,7 @@ private:
     QString shotDir;
     RecordingComposer composer;
     RecordingBrowser browser;
+    KnownSchemes schemes;
     QTemporaryDir photos;
 
 private slots:
@@ -112,13 +127,17 @@ private slots:
         composer = RecordingComposer();
         browser.tried.clear();
         browser.takes.clear();
+        schemes.asked.clear();
+        schemes.programs = {QStringLiteral("whatsapp"), QStringLiteral("instagram"), QStringLiteral("tel")};
         info::MailComposer::setInstance(&composer);
         shell::Browser::setInstance(&browser);
+        shell::SchemeHandlers::setInstance(&schemes);
     }
     void cleanup()
     {
         info::MailComposer::setInstance(nullptr);
         shell::Browser::setInstance(nullptr);
+        shell::SchemeHandlers::setInstance(nullptr);
         f.endTest();
     }
 
@@ -282,30 +301,57 @@ private slots:
     {
         QTest::addColumn<int>("channel");
         QTest::addColumn<QStringList>("takes");
+        QTest::addColumn<QStringList>("programs");
         QTest::addColumn<int>("tried");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("telegram in the browser") << 0 << QStringList{QStringLiteral("https")} << 1 << true;
-        QTest::newRow("telegram, nothing opens") << 0 << QStringList{} << 2 << false;
-        QTest::newRow("whatsapp app") << 1 << QStringList{QStringLiteral("whatsapp")} << 1 << true;
-        QTest::newRow("whatsapp on the web") << 1 << QStringList{QStringLiteral("https")} << 2 << true;
-        QTest::newRow("instagram app") << 2 << QStringList{QStringLiteral("instagram")} << 1 << true;
-        QTest::newRow("instagram on the web") << 2 << QStringList{QStringLiteral("https")} << 2 << true;
+        const QStringList both{QStringLiteral("whatsapp"), QStringLiteral("instagram")};
+        QTest::newRow("telegram in the browser") << 0 << QStringList{QStringLiteral("https")} << both << 1 << true;
+        QTest::newRow("telegram, nothing opens") << 0 << QStringList{} << both << 2 << false;
+        QTest::newRow("whatsapp app") << 1 << QStringList{QStringLiteral("whatsapp")} << both << 1 << true;
+        QTest::newRow("whatsapp app refuses, web") << 1 << QStringList{QStringLiteral("https")} << both << 2 << true;
+        QTest::newRow("instagram app") << 2 << QStringList{QStringLiteral("instagram")} << both << 1 << true;
+        QTest::newRow("instagram app refuses, web") << 2 << QStringList{QStringLiteral("https")} << both << 2 << true;
+        // The system takes any link, but no program is registered for the app's scheme: the
+        // link is not handed over and the web page opens.
+        const QStringList takesAll{QStringLiteral("whatsapp"), QStringLiteral("instagram"), QStringLiteral("https")};
+        QTest::newRow("no whatsapp program") << 1 << takesAll << QStringList{} << 1 << true;
+        QTest::newRow("no instagram program") << 2 << takesAll << QStringList{} << 1 << true;
     }
     void supportChannels()
     {
         QFETCH(int, channel);
         QFETCH(QStringList, takes);
+        QFETCH(QStringList, programs);
         QFETCH(int, tried);
         QFETCH(bool, opened);
         browser.takes = takes;
+        schemes.programs = programs;
         info::SupportController support;
         QCOMPARE(support.channels()->rowCount(), 3);
-        QCOMPARE(support.openChannel(channel), opened);
+        QCOMPARE(test::await(support.openChannel(channel)), opened);
         QCOMPARE(browser.tried.size(), tried);
-        if (channel == 1) {
+        if (channel == 1 && !programs.isEmpty()) {
             QCOMPARE(browser.tried.first().scheme(), QStringLiteral("whatsapp"));
             QVERIFY(browser.tried.first().toString(QUrl::FullyDecoded).contains(QStringLiteral("text=سلام")));
         }
+        if (programs.isEmpty())
+            QCOMPARE(browser.tried.first().scheme(), QStringLiteral("https"));
+    }
+
+    // A tap on the WhatsApp row, with no WhatsApp program on the desktop: the chat opens on the web.
+    void supportRowTapFallsBackToTheWeb()
+    {
+        info::SupportController support;
+        browser.takes = {QStringLiteral("whatsapp"), QStringLiteral("https")};
+        schemes.programs.clear();
+        ScreenHost host(QStringLiteral("SupportScreen"), false, &support);
+        QVERIFY(host.exposed);
+        QTRY_COMPARE(host.item(QStringLiteral("supportChannel_whatsapp"))->opacity(), 1.0);
+        host.click(QStringLiteral("supportChannel_whatsapp"));
+        QTRY_COMPARE(browser.tried.size(), 1);
+        QCOMPARE(browser.tried.first().scheme(), QStringLiteral("https"));
+        QVERIFY(schemes.asked.contains(QStringLiteral("whatsapp")));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 
     void telLinks()

@@ -1,6 +1,6 @@
 #include "features/info/SupportController.h"
 
-#include "shell/Browser.h"
+#include "shell/LinkOpener.h"
 #include "shell/ClientConfig.h"
 
 namespace pagora::info {
@@ -14,16 +14,12 @@ SupportController::SupportController(QObject *parent)
         SupportChannelModel::channels(config.supportTelegram(), config.supportWhatsapp(), config.supportInstagram()));
 }
 
-bool SupportController::openChannel(int index)
+QFuture<bool> SupportController::openChannel(int index)
 {
     const QList<SupportChannelModel::Channel> &list = m_channels->channelList();
     if (index < 0 || index >= list.size())
-        return false;
-    for (const QUrl &link : list.at(index).links) {
-        if (shell::Browser::instance()->open(link))
-            return true;
-    }
-    return false;
+        return QtFuture::makeReadyFuture(false);
+    return shell::LinkOpener::openFirst(list.at(index).links);
 }
 
 } // namespace pagora::info

@@ -3,6 +3,7 @@
 #include "features/info/SupportChannelModel.h"
 #include "shell/Controller.h"
 
+#include <QFuture>
 #include <QtQml/qqmlregistration.h>
 
 namespace pagora::info {
@@ -20,8 +21,11 @@ public:
 
     SupportChannelModel *channels() const { return m_channels; }
 
-    // Opens the channel's first link that the system takes; false when none did (nothing shows).
-    Q_INVOKABLE bool openChannel(int index);
+    // A tap on a channel row.
+    Q_INVOKABLE void tapChannel(int index) { openChannel(index); }
+    // Opens the channel's first link that this desktop can take (an app link only when a
+    // program is registered for it); false when none could be opened (nothing shows).
+    QFuture<bool> openChannel(int index);
 
 private:
     SupportChannelModel *m_channels;

@@ -70,7 +70,7 @@ InfoFrame {
                         NumberAnimation { target: row; property: "shift"; to: 0; duration: 375; easing.type: Easing.OutCubic }
                     }
                 }
-                onClicked: page.controller.openChannel(row.index)
+                onClicked: page.controller.tapChannel(row.index)
 
                 background: Rectangle {
                     radius: 12
