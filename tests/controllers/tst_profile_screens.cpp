@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(text(host, QStringLiteral("profileBarTitle")), QStringLiteral("پروفایل"));
         QCOMPARE(text(host, QStringLiteral("profileUserTitle")), c->userTitle());
         QVERIFY(!c->userTitle().isEmpty());
+        QCOMPARE(text(host, QStringLiteral("profilePhone")), QStringLiteral("۰۹۱۲۰۰۰۰۰۰۰"));
         // The rows slide in first.
         QTRY_COMPARE(host.item(QStringLiteral("profileMenuRow_exit"))->opacity(), 1.0);
         for (const char *part : {"profileAvatar", "profileEdit", "profilePhone", "profileMenuRow_settings",

@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(tab->books(), 3);
         QVERIFY(tab->pages() >= 0);
         QVERIFY(tab->highlights() >= 0);
-        QCOMPARE(tab->phone(), test::StoreProcess::demoPhoneNormalised());
+        // Shown as people write it, not in the service's "98…" form.
+        QCOMPARE(tab->phone(), test::StoreProcess::demoPhone());
         QVERIFY(!tab->userTitle().isEmpty());
         QCOMPARE(storage::SettingsStore::instance()->value(ProfileTabController::kAppOpendTime).toInt(), 1);
     }

@@ -41,6 +41,24 @@ private slots:
         QTest::newRow("too long") << QStringLiteral("1234567890123456789012") << QString();
     }
 
+    void localPhoneForm_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("international") << QStringLiteral("989123456789") << QStringLiteral("09123456789");
+        QTest::newRow("already local") << QStringLiteral("09123456789") << QStringLiteral("09123456789");
+        QTest::newRow("short") << QStringLiteral("98912") << QStringLiteral("98912");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("letters") << QStringLiteral("98abcdefghij") << QStringLiteral("98abcdefghij");
+    }
+
+    void localPhoneForm()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(pagora::core::localPhoneForm(stored), shown);
+    }
+
     void phoneText_data()
     {
         QTest::addColumn<QString>("typed");

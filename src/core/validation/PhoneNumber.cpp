@@ -66,6 +66,14 @@ std::optional<QString> normalisePhone(const QString &typed)
     return kCountryPrefix + plain;
 }
 
+QString localPhoneForm(const QString &international)
+{
+    if (international.size() == kInternationalLength && international.startsWith(kCountryPrefix)
+        && isPhoneText(international))
+        return QStringLiteral("0") + international.mid(kCountryPrefix.size());
+    return international;
+}
+
 QString normalisePhoneOrPrefix(const QString &typed)
 {
     return normalisePhone(typed).value_or(kCountryPrefix);

@@ -23,6 +23,10 @@ bool isPhoneText(const QString &typed);
 // The same rule as a pattern, for the fields' input validators.
 const QRegularExpression &phoneTextPattern();
 
+// The number as people write it at home: "989123456789" -> "09123456789". Any other text stays as
+// it is.
+QString localPhoneForm(const QString &international);
+
 // The reset form keeps going with "98" alone when the text is no number; the validation then
 // reports the number as too short.
 QString normalisePhoneOrPrefix(const QString &typed);

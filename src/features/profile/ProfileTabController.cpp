@@ -1,5 +1,7 @@
 #include "features/profile/ProfileTabController.h"
 
+#include "core/validation/PhoneNumber.h"
+
 #include "core/LastingContext.h"
 #include "features/profile/ProfileRepositoryImp.h"
 #include "shell/AccountController.h"
@@ -55,6 +57,12 @@ ProfileTabController::ProfileTabController(std::shared_ptr<ProfileRepositoryImp>
     // The basket screen sets the counter from every basket answer; the badge follows it.
     connect(shell::ShopState::instance(), &shell::ShopState::basketCountChanged, this,
             &ProfileTabController::basketCountChanged);
+    // A settled purchase changes the user's figures (books) and may change the profile the home
+    // screen shows: both are fetched again, as a pull would.
+    connect(shell::ShopState::instance(), &shell::ShopState::libraryReloadRequested, this, [this] {
+        if (isLoggedIn())
+            refresh();
+    });
 }
 
 ProfileTabController::~ProfileTabController() = default;
@@ -120,7 +128,8 @@ QString ProfileTabController::userTitle() const
 
 QString ProfileTabController::phone() const
 {
-    return m_profile.value(QLatin1String("phone")).toString();
+    // The service keeps the "98…" form; the header shows the number as the user wrote it.
+    return core::localPhoneForm(m_profile.value(QLatin1String("phone")).toString());
 }
 
 QString ProfileTabController::imagePath() const
