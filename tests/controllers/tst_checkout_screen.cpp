@@ -3,6 +3,7 @@
 // field, the total on the sheet is the amount the service's payment page then charges, and the
 // status screen states that amount too.
 
+#include "key_typing.h"
 #include "screen_host.h"
 #include "tst_purchase_support.h"
 
@@ -37,19 +38,6 @@ qint64 amountOf(QString text)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? value : -1;
-}
-
-// Types the text as a keyboard does, key by key; letters beyond ASCII come as the text of a key.
-void typeText(QWindow *window, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(window, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, window, Qt::Key_unknown, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, window, Qt::Key_unknown, QString(c), {});
-        }
-    }
 }
 
 } // namespace
@@ -108,7 +96,7 @@ class TestCheckoutScreen : public QObject
         QTest::keyClick(host->window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(host->window, Qt::Key_Backspace);
         if (!code.isEmpty())
-            typeText(host->window, code);
+            test::typeText(host->window, code);
         QCOMPARE(text(QStringLiteral("checkoutCoupon")), code);
         if (!check)
             return;

@@ -102,6 +102,7 @@ private:
         auto repository = std::make_shared<HeldSearch>();
         auto controller = std::make_unique<SearchController>(repository);
         controller->setSearchFocus(true);
+        controller->openBar();
         return {std::move(controller), repository};
     }
 

@@ -53,6 +53,8 @@ void SearchController::onQueryChanged(const QString &text)
         return;
     }
     clearResults();
+    // Typing after the bar closed on an empty query opens it again: the answer has a place.
+    openBar();
     fastSearch(text);
 }
 
@@ -147,12 +149,25 @@ void SearchController::closeBar()
 {
     shell::Timers::instance()->cancel(m_debounceId);
     m_debounceId = 0;
+    // An answer still on its way belongs to a search that is over.
+    ++m_generation;
     setOpen(false);
     if (!m_text.isEmpty()) {
         m_text.clear();
         emit textChanged();
     }
     setQuery(QString());
+    clearResults();
+    setPaging(false, true);
+    setShowGoTop(false);
+    m_lastScrollOffset = 0;
+    // Opened again, the panel starts empty, not with the last search's "not found".
+    setSearchState(Loading);
+}
+
+void SearchController::clearQuery()
+{
+    closeBar();
 }
 
 void SearchController::setSearchFocus(bool focused)
@@ -161,17 +176,11 @@ void SearchController::setSearchFocus(bool focused)
         return;
     m_hasFocus = focused;
     emit hasFocusChanged();
-    if (focused) {
-        openBar();
+    // The focus coming back by itself (the window active again, the home screen shown again)
+    // opens nothing: the bar opens when the user presses the field or types.
+    if (focused)
         return;
-    }
-    clearResults();
-    setQuery(QString());
-    setPaging(false, true);
-    setShowGoTop(false);
-    m_lastScrollOffset = 0;
-    if (m_isOpen)
-        closeBar();
+    closeBar();
 }
 
 QFuture<void> SearchController::fastSearch(const QString &query)

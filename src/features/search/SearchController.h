@@ -74,9 +74,12 @@ public:
     static int columnsFor(double windowWidth);
     static double rowHeightFor(double windowWidth);
 
+    // The field was pressed.
     Q_INVOKABLE void openBar();
-    // Closing clears the query.
+    // Closing clears the query, the results and the panel's state.
     Q_INVOKABLE void closeBar();
+    // The clear button: the field empties and the results close at once, the field keeps the focus.
+    Q_INVOKABLE void clearQuery();
     Q_INVOKABLE void setSearchFocus(bool focused);
 
     // Starts a new search: page 1, and only this query's answer will count.

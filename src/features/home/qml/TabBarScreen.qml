@@ -146,6 +146,8 @@ Page {
             Material.background: PgColors.primary
             icon.source: "qrc:/assets/icons/arrow_up.svg"
             icon.color: "white"
+            // The search field keeps the keyboard focus: taking it would close the search.
+            focusPolicy: Qt.NoFocus
             onClicked: search.call("goToTop")
         }
     }

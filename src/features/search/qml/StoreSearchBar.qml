@@ -82,6 +82,7 @@ Item {
             inputMethodHints: Qt.ImhNoPredictiveText
             EnterKey.type: Qt.EnterKeySearch
             onTextEdited: root.controller.text = field.text
+            onPressed: root.controller.openBar()
             onActiveFocusChanged: root.controller.setSearchFocus(field.activeFocus)
         }
 
@@ -97,9 +98,13 @@ Item {
             icon.color: PgColors.primary
             ToolTip.visible: hovered
             ToolTip.text: Shell.Translate.translate("Search")
+            // A press here leaves the keyboard focus in the field (taking it would end the search).
+            focusPolicy: Qt.NoFocus
             onClicked: {
                 if (root.controller.text.length > 0)
-                    root.controller.text = ""
+                    root.controller.clearQuery()
+                else
+                    root.controller.openBar()
                 field.forceActiveFocus()
             }
         }
@@ -190,18 +195,5 @@ Item {
                 }
             }
         }
-    }
-
-    RoundButton {
-        objectName: "searchGoTop"
-        visible: root.open && root.controller.showGoTop
-        anchors.bottom: parent.bottom
-        anchors.left: parent.left
-        anchors.margins: 20
-        icon.source: "qrc:/assets/icons/chevron_down.svg"
-        icon.color: "white"
-        rotation: 180
-        Material.background: PgColors.primary
-        onClicked: root.controller.goToTop()
     }
 }
