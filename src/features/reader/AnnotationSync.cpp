@@ -10,6 +10,8 @@
 #include "shell/AccountController.h"
 #include "shell/ConnectionController.h"
 #include "shell/ServiceRegistry.h"
+#include "shell/Tools.h"
+#include "net/failures/Failures.h"
 #include "storage/RecordStore.h"
 
 #include <QDateTime>
@@ -82,6 +84,18 @@ records::AnnotaionModel confirmedVersion(const records::AnnotaionModel &local, c
 bool retryLater(int status)
 {
     return status == 0 || status == 401 || status == 408 || status == 429 || status >= 500;
+}
+
+// The status of a reader request's answer: 0 when none arrived.
+int statusOf(const QVariant &answer)
+{
+    if (answer.typeId() == QMetaType::QVariantMap && answer.toMap().contains(QStringLiteral("statusCode"))) {
+        const int status = answer.toMap().value(QStringLiteral("statusCode")).toInt();
+        return status == 600 ? 0 : status;
+    }
+    if (answer.canConvert<net::ApiAnswer>() && answer.typeId() != QMetaType::QVariantMap)
+        return answer.value<net::ApiAnswer>().statusCode;
+    return 200;
 }
 } // namespace
 
@@ -328,9 +342,72 @@ void AnnotationSync::sendAdd(const QString &bookToken, const QVariantMap &op)
                             return;
                         }
                     }
+                    if (op.value(QStringLiteral("removed")).toBool()) {
+                        // Removed meanwhile and never created: nothing to send at all.
+                        dropAndContinue(bookToken, op.value(kRev).toString());
+                        return;
+                    }
                     postAdd(bookToken, op);
                 });
         });
+}
+
+void AnnotationSync::addNotAccepted(const QString &bookToken, const QVariantMap &op, int status)
+{
+    storage::RecordStore *store = ReaderStore::instance()->records();
+    if (!store || status == 0) {
+        // No answer: whether it was created is not known; it is looked up before it is sent again.
+        qCInfo(lcReader) << "an annotation's add got no answer; it stays pending";
+        finish(bookToken, false);
+        return;
+    }
+    const QString rev = op.value(kRev).toString();
+    const QString id = op.value(kId).toString();
+    const QString pendingKey = PendingAnnotations::key(bookToken);
+    const QString copyKey = ReaderStore::annotationsKey(bookToken);
+    if (retryLater(status)) {
+        // The service answered that it did not take it: not created, so not "sent" any more — a
+        // removal now cancels it without a word to the service.
+        qCInfo(lcReader) << "an annotation's add was answered" << status << "; it stays pending";
+        core::whenAlive(store->edit(ReaderStore::ebooksCollection(), {pendingKey},
+                                    [=](const Values &current) -> Writes {
+                                        const std::optional<QVariantList> next =
+                                            PendingAnnotations::markUnsent(opsOf(current.value(pendingKey)), rev);
+                                        if (!next)
+                                            return {};
+                                        return {{pendingKey, next->isEmpty() ? std::nullopt : std::optional<QVariant>(*next)}};
+                                    }),
+                        this, [this, bookToken](bool) { finish(bookToken, false); });
+        return;
+    }
+    // Refused for good: it leaves the list, so the book's later changes go on; the annotation it
+    // would have made is not kept as if it existed.
+    qCWarning(lcReader) << "an annotation's add was refused with status" << status << "; it is dropped";
+    core::whenAlive(store->edit(ReaderStore::ebooksCollection(), {copyKey, pendingKey},
+                                [=](const Values &current) -> Writes {
+                                    Writes writes;
+                                    const QVariantList ops = PendingAnnotations::drop(opsOf(current.value(pendingKey)), rev);
+                                    writes.insert(pendingKey, ops.isEmpty() ? std::nullopt : std::optional<QVariant>(ops));
+                                    if (current.value(copyKey).found()) {
+                                        QList<records::AnnotaionModel> list = annotationsOf(current.value(copyKey));
+                                        list.removeIf([&id](const records::AnnotaionModel &a) { return a.token().value_or(QString()) == id; });
+                                        writes.insert(copyKey, listValue(list));
+                                    }
+                                    return writes;
+                                }),
+                    this, [this, bookToken, id](bool ok) {
+                        tellRefused();
+                        emit annotationRefused(bookToken, id);
+                        if (ok)
+                            step(bookToken);
+                        else
+                            finish(bookToken, false);
+                    });
+}
+
+void AnnotationSync::tellRefused()
+{
+    shell::Tools::showDialog(QStringList{QString::fromUtf8(kRefusedMessage)});
 }
 
 void AnnotationSync::postAdd(const QString &bookToken, const QVariantMap &op)
@@ -381,8 +458,9 @@ void AnnotationSync::postAdd(const QString &bookToken, const QVariantMap &op)
                             ? records::AnnotaionModel::fromJson(QJsonObject::fromVariantMap(answer.toMap()), &error)
                             : std::nullopt;
                         if (!model || !model->token()) {
-                            qCInfo(lcReader) << "a note's add was not accepted; it stays pending";
-                            finish(bookToken, false);
+                            // A success that carries no note says nothing of its fate.
+                            const int status = statusOf(answer);
+                            addNotAccepted(bookToken, op, status >= 200 && status < 300 ? 0 : status);
                             return;
                         }
                         confirm(bookToken, op, *model);
@@ -397,8 +475,10 @@ void AnnotationSync::postAdd(const QString &bookToken, const QVariantMap &op)
             command.properties = QJsonObject::fromVariantMap(a.properties().value_or(QVariantMap()));
             core::whenAlive(m_usecase.addAnnotation(command), this, [this, bookToken, op](const net::Result<records::AnnotaionModel> &r) {
                 if (!r.isOk() || !r.value().token() || r.value().token()->isEmpty()) {
-                    qCInfo(lcReader) << "an annotation's add was not accepted; it stays pending";
-                    finish(bookToken, false);
+                    // No answer, or a success that carries no annotation: its fate is unknown.
+                    const bool connection = !r.isOk() && r.failure().is<net::ConnectionFailure>();
+                    const int status = r.isOk() || connection ? 0 : r.failure().statusCode();
+                    addNotAccepted(bookToken, op, status >= 200 && status < 300 ? 0 : status);
                     return;
                 }
                 confirm(bookToken, op, r.value());
@@ -472,8 +552,10 @@ void AnnotationSync::sendChange(const QString &bookToken, const QVariantMap &op)
             finish(bookToken, false);
             return;
         }
-        if (status != 200)
-            qCWarning(lcReader) << "a change of an annotation was refused with status" << status << "- kept locally";
+        if (status != 200) {
+            qCWarning(lcReader) << "a change of an annotation was refused with status" << status;
+            tellRefused();
+        }
         dropAndContinue(bookToken, rev);
     };
     if (a.type().value_or(QString()) == QLatin1String("shape")) {
@@ -523,6 +605,7 @@ void AnnotationSync::sendRemove(const QString &bookToken, const QVariantMap &op)
             return;
         }
         qCWarning(lcReader) << "a removal of an annotation was refused with status" << status;
+        tellRefused();
         dropAndContinue(bookToken, rev);
     });
 }

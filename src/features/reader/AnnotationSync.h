@@ -29,6 +29,9 @@ class AnnotationSync : public QObject
 {
     Q_OBJECT
 public:
+    // Said once when the service refuses a change for good (it is then given up).
+    static constexpr const char *kRefusedMessage = "سرویس یکی از تغییرهای یادداشت‌ها و نشانه‌ها را نپذیرفت؛ آن تغییر کنار گذاشته شد.";
+
     explicit AnnotationSync(QObject *parent = nullptr);
 
     // The registered instance; registers one (permanently) when there is none.
@@ -62,6 +65,9 @@ signals:
     // The service accepted the add of the annotation known locally as id (a temporary token).
     void annotationConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed);
     void activityChanged();
+    // The service refused for good the add of the annotation known locally as id: it is gone
+    // from the local copy and the pending list.
+    void annotationRefused(const QString &bookToken, const QString &id);
 
 private:
     struct Book
@@ -81,6 +87,9 @@ private:
     void sendRemove(const QString &bookToken, const QVariantMap &op);
     void confirm(const QString &bookToken, const QVariantMap &op, const records::AnnotaionModel &answer);
     void dropAndContinue(const QString &bookToken, const QString &rev);
+    // An add the service did not take: kept for later, or given up when refused for good.
+    void addNotAccepted(const QString &bookToken, const QVariantMap &op, int status);
+    void tellRefused();
     void watchConnection();
 
     EbookUsecase m_usecase;

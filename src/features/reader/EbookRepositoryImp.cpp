@@ -27,7 +27,8 @@ Failure documentFailure(const Failure &failure)
         return net::ConnectionFailure(kNoNetwork);
     if (failure.statusCode() == 0 && failure.message().isEmpty())
         return net::ServerFailure(kLoginFailed);
-    return net::ServerFailure(failure.message());
+    // The status stays with it: the reader tells an ended rental (403) from other failures.
+    return net::ServerFailure(failure.message(), failure.statusCode());
 }
 
 QFuture<Result<ApiResponse>> send(EbookApiType type, const EbooksCommand &command)
@@ -111,7 +112,8 @@ Result<records::AnnotaionModel> EbookRepositoryImp::toAnnotation(const Result<Ap
     if (!answer.isOk()) {
         if (answer.failure().is<net::ConnectionFailure>())
             return net::ConnectionFailure(kNoNetwork);
-        return net::ServerFailure(QString());
+        // The status stays with it: a refusal for good is told from one worth retrying.
+        return net::ServerFailure(QString(), answer.failure().statusCode());
     }
     QJsonValue body = answer.value().json();
     if (body.isObject() && body.toObject().value(QStringLiteral("data")).isObject())

@@ -86,6 +86,24 @@ QVariantMap PendingAnnotations::content(const records::AnnotaionModel &a, bool w
     return out;
 }
 
+std::optional<QVariantList> PendingAnnotations::markUnsent(QVariantList ops, const QString &rev)
+{
+    for (int i = 0; i < ops.size(); ++i) {
+        QVariantMap op = ops.at(i).toMap();
+        if (op.value(kRev).toString() != rev)
+            continue;
+        if (op.value(kRemoved).toBool()) {
+            ops.removeAt(i);
+            return ops;
+        }
+        op.insert(kSent, false);
+        op.remove(kSentContent);
+        ops[i] = op;
+        return ops;
+    }
+    return std::nullopt;
+}
+
 bool PendingAnnotations::isPendingAdd(const QVariantList &ops, const QString &id)
 {
     return find(ops, kAdd, id) >= 0;

@@ -41,6 +41,9 @@ public:
     static QVariantList drop(QVariantList ops, const QString &rev);
     // The add entry marked as sent with what it carries; nullopt when no entry has that rev.
     static std::optional<QVariantList> markSent(QVariantList ops, const QString &rev);
+    // The add entry of that rev as not sent (the service answered that it did not take it); an
+    // add removed meanwhile goes altogether. nullopt when no entry has that rev.
+    static std::optional<QVariantList> markUnsent(QVariantList ops, const QString &rev);
 
     static bool isPendingAdd(const QVariantList &ops, const QString &id);
     static records::AnnotaionModel annotationOf(const QVariantMap &op);
