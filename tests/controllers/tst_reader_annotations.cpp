@@ -457,12 +457,12 @@ private slots:
         QVariantMap box = saved;
         box.insert(QStringLiteral("color"), 12345); // not a colour text
         reader->annotations()->setAnnotationBoxData(box);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not decode strictly"));
+        // A change takes only what is sound from the box: the stored colour stays.
         reader->annotations()->updateAnnotation();
         QVERIFY(settled(reader));
         bool kept = false;
         for (const records::AnnotaionModel &a : localCopy(bookToken).value_or(QList<records::AnnotaionModel>()))
-            kept = kept || a.token() == token;
+            kept = kept || (a.token() == token && a.color() == saved.value(QStringLiteral("color")).toString());
         QVERIFY(kept);
     }
 
@@ -523,7 +523,7 @@ private slots:
 
     // After a save: a plain selection's new highlight opens in the annotation box (under its new
     // token, so its colour, note or removal is one tap away); a highlight made with a chosen colour
-    // leaves the box closed and the page in selection mode.
+    // leaves the box closed and the page taking the pointer as before.
     void savedHighlightReopensInTheBox_data()
     {
         QTest::addColumn<bool>("plainSelection");
@@ -548,7 +548,7 @@ private slots:
         const QString token = reader->annotations()->allAnnotations().constLast().toMap().value(QStringLiteral("token")).toString();
         QVERIFY(!token.isEmpty());
 
-        QVERIFY(selection->disableGestures());
+        QCOMPARE(selection->disableGestures(), plainSelection);
         QCOMPARE(selection->annotationBoxVisible(), plainSelection);
         QCOMPARE(reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString(),
                  plainSelection ? token : QString());

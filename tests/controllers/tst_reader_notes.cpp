@@ -254,7 +254,7 @@ private slots:
     }
 
     // After a note is saved the text toolbar closes; a plain selection's note opens again in the
-    // note box under its new token, otherwise the page stays in selection mode.
+    // note box under its new token, otherwise the page takes the pointer as before.
     void savedNoteClosesTheToolbar_data()
     {
         QTest::addColumn<bool>("plainSelection");
@@ -279,7 +279,7 @@ private slots:
 
         QCOMPARE(selection->textToolbarOpen(), plainSelection);
         QCOMPARE(notes->annotationBoxDataText().value(kToken).toString(), plainSelection ? token : QString());
-        QCOMPARE(selection->disableGestures(), !plainSelection);
+        QVERIFY(!selection->disableGestures());
         QVERIFY(settled(reader));
     }
 

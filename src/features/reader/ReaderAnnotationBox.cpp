@@ -230,15 +230,22 @@ void ReaderAnnotationBox::boxButtonPressed(const QString &name)
     }
     if (!isType && name != QLatin1String("remove"))
         return;
+    if (name == QLatin1String("remove")) {
+        // The delete icon deletes: locally at once, on the service through the pending list
+        // like any removal. (Turning the annotation back into a selection, and keeping it, was
+        // no deletion at all, and left an underline impossible to remove.)
+        annotations->removeAnnotation();
+        m_selection->clearAndCloseAnnotation(true);
+        view->setToolbarOpen(true);
+        emit changed();
+        return;
+    }
     if (isType)
         m_selection->togglePressAnnotationButton(name, true);
     setSelectionColor(QColor::fromRgba(ReaderSelection::selectionHighlightColor), false);
     m_selection->setSelectionType(kHighlight);
     selectWordsByStartAndEnd();
-    if (name == QLatin1String("remove")) {
-        m_selection->setAnnotationBoxVisible(false);
-        view->setToolbarOpen(true);
-    } else if (name == kHighlight) {
+    if (name == kHighlight) {
         annotations->removeAnnotation();
         // The box now acts on the plain selection of the same words.
         m_selection->setAnnotationBoxVisible(true);

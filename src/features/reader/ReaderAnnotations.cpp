@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace pagora::reader {
 
@@ -79,6 +80,7 @@ ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader)
 {
     AnnotationSync *sync = AnnotationSync::instance();
     connect(sync, &AnnotationSync::annotationConfirmed, this, &ReaderAnnotations::onConfirmed);
+    connect(sync, &AnnotationSync::annotationRefused, this, &ReaderAnnotations::onRefused);
     connect(sync, &AnnotationSync::activityChanged, this, [this] {
         if (pendingRequests() == 0)
             emit requestsSettled();
@@ -463,7 +465,10 @@ void ReaderAnnotations::showSaved(int page, const QString &token, bool note)
     const std::optional<QVariantMap> drawn = paper ? paper->drawingOf(token, note) : std::nullopt;
     const bool plainSelection = selection->selectionColor() == ReaderSelection::selectionHighlightColor;
     if (!plainSelection || !drawn || selection->isDragging()) {
-        selection->setDisableGestures(true);
+        // The page keeps the input it had: with the highlight or underline tool in hand the next
+        // drag selects again; saved from the box, the page is read again (a drag turns it, a long
+        // press selects, a note icon opens). Turning gestures off here alone left the page
+        // taking no pointer input at all.
         return;
     }
     if (note) {
@@ -515,6 +520,29 @@ void ReaderAnnotations::onConfirmed(const QString &bookToken, const QString &id,
         setAnnotationBoxDataText(box);
     }
     m_stored.insert(token, modelOf(merged));
+}
+
+void ReaderAnnotations::onRefused(const QString &bookToken, const QString &id)
+{
+    if (bookToken != m_reader->bookToken() || m_reader->isPreview())
+        return;
+    const std::optional<QVariantMap> local = findInAll(id);
+    if (!local)
+        return;
+    // The sync has taken it out of the local copy already; the page shows what is stored.
+    const int page = pageOf(*local);
+    const QString type = local->value(kType).toString();
+    removeEverywhere(page, id);
+    if (type == kBookmark) {
+        m_reader->search()->removeBookmarkEntry(page);
+        if (PaperController *paper = m_reader->getPaperController(page))
+            paper->setBookmark(false);
+    } else if (PaperController *paper = m_reader->getPaperController(page)) {
+        if (type == kShape)
+            paper->updateAnnotationTextVisual(id, std::nullopt);
+        else
+            paper->updateAnnotationVisual(id, std::nullopt);
+    }
 }
 
 std::optional<QVariantMap> ReaderAnnotations::findInAll(const QString &token) const
@@ -578,12 +606,33 @@ void ReaderAnnotations::removeEverywhere(int page, const QString &token)
 
 void ReaderAnnotations::updateAnnotation()
 {
+    // A change is built from the annotation the box names, as it is stored now: only what the
+    // box edits (colour, type, note) comes from the box, everything else — its page above all —
+    // from the stored annotation. A box that names no stored highlight or underline changes
+    // nothing.
+    const QString token = m_annotationBoxData.value(kToken).toString();
+    const std::optional<QVariantMap> stored = token.isEmpty() ? std::nullopt : findInAll(token);
+    if (!stored || !isMark(*stored)) {
+        qCInfo(lcReader) << "a change names no saved highlight or underline; nothing is changed";
+        return;
+    }
     setUpdating(true);
-    const int page = m_reader->pageIndex();
-    QVariantMap data = m_annotationBoxData;
+    QVariantMap data = *stored;
+    data.remove(kLines);
+    const int page = pageOf(*stored);
+    const QString type = m_annotationBoxData.value(kType).toString();
+    if (type == QLatin1String("highlight") || type == QLatin1String("underline"))
+        data.insert(kType, type);
+    static const QRegularExpression colourText(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    const QVariant colour = m_annotationBoxData.value(kColor);
+    if (colour.typeId() == QMetaType::QString && colourText.match(colour.toString()).hasMatch())
+        data.insert(kColor, colour.toString());
+    const QVariant text = m_annotationBoxData.value(kText);
+    if (text.isNull() || text.toString().isEmpty())
+        data.remove(kText);
+    else
+        data.insert(kText, text.toString());
     data.insert(kPageIndex, page);
-    dropEmptyText(data);
-    const QString token = data.value(kToken).toString();
     if (PaperController *paper = m_reader->getPaperController(page)) {
         paper->updateAnnotationVisual(token, QVariantMap{{kColor, colorValue(data.value(kColor))},
                                                          {QStringLiteral("colorHex"), data.value(kColor)},
@@ -605,12 +654,43 @@ void ReaderAnnotations::updateAnnotation()
         setBookAnnotationsMap();
 }
 
+bool ReaderAnnotations::isMark(const QVariantMap &annotation)
+{
+    const QString type = annotation.value(kType).toString();
+    return type == QLatin1String("highlight") || type == QLatin1String("underline");
+}
+
+int ReaderAnnotations::pageOf(const QVariantMap &annotation) const
+{
+    bool ok = false;
+    const int page = annotation.value(kPageIndex).toInt(&ok);
+    return ok && !annotation.value(kPageIndex).isNull() ? page : m_reader->pageIndex();
+}
+
+std::optional<QVariantMap> ReaderAnnotations::storedAnnotation(const QString &token) const
+{
+    return token.isEmpty() ? std::nullopt : findInAll(token);
+}
+
+std::optional<QVariantMap> ReaderAnnotations::bookmarkOnPage(int page) const
+{
+    for (const QVariant &item : m_allAnnotations) {
+        const QVariantMap a = item.toMap();
+        if (a.value(kType).toString() == kBookmark && pageOf(a) == page)
+            return a;
+    }
+    return std::nullopt;
+}
+
 void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
 {
-    const int page = m_reader->pageIndex();
+    // The annotation the box names, as stored: its own page and type, whichever page is shown.
     QVariantMap data = m_annotationBoxData;
-    data.insert(kPageIndex, page);
     const QString token = data.value(kToken).toString();
+    if (const std::optional<QVariantMap> stored = storedAnnotation(token))
+        data = *stored;
+    const int page = pageOf(data);
+    data.insert(kPageIndex, page);
     const bool bookmark = data.value(kType).toString() == kBookmark;
     removeEverywhere(page, token);
     if (bookmark) {
@@ -701,14 +781,25 @@ void ReaderAnnotations::addAnnotationTexts()
 
 void ReaderAnnotations::updateAnnotationTexts()
 {
+    // As for a highlight: the note is changed as it is stored, only its text comes from the box,
+    // and it stays a note ("shape") whatever the box held.
+    const QString token = m_annotationBoxDataText.value(kToken).toString();
+    const std::optional<QVariantMap> stored = storedAnnotation(token);
+    if (!stored || stored->value(kType).toString() != kShape) {
+        qCInfo(lcReader) << "a note change names no saved note; nothing is changed";
+        return;
+    }
     setUpdating(true);
-    const int page = m_reader->pageIndex();
-    QVariantMap note = m_annotationBoxDataText;
+    QVariantMap note = *stored;
+    note.remove(kLines);
+    const int page = pageOf(*stored);
     note.insert(kPageIndex, page);
+    const QVariant boxText = m_annotationBoxDataText.value(kText);
     if (!m_justText.isEmpty())
         note.insert(kText, m_justText);
+    else if (!boxText.isNull())
+        note.insert(kText, boxText.toString());
     dropEmptyText(note);
-    const QString token = note.value(kToken).toString();
     if (PaperController *paper = m_reader->getPaperController(page))
         paper->updateAnnotationTextVisual(token, QVariantMap{{kColor, note.value(kColor)},
                                                              {kType, note.value(kType)},

@@ -79,6 +79,12 @@ public:
     void setBookAnnotationsMap();
 
     static QString colorText(quint32 argb);
+    // A highlight or underline (the annotations the annotation box edits).
+    static bool isMark(const QVariantMap &annotation);
+    // The annotation of that token as it is held now; nullopt for an empty or unknown token.
+    std::optional<QVariantMap> storedAnnotation(const QString &token) const;
+    // The page's bookmark, also while it waits for the service.
+    std::optional<QVariantMap> bookmarkOnPage(int page) const;
     void setDataIsNew(bool isNew);
     void setShowUpdatedButtons(bool show);
 
@@ -99,6 +105,8 @@ private:
     void setUpdating(bool updating);
     // The sync's answer for an add: the annotation known as id now has the service's token.
     void onConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed);
+    // The sync gave up an add the service refused for good: it goes from the page too.
+    void onRefused(const QString &bookToken, const QString &id);
     QVariantList withMeanwhile(const QVariantList &loaded, const QVariantList &pendingAdds) const;
     records::AnnotaionModel modelOf(const QVariantMap &annotation) const;
     // Writes the local copy (once it may be written) together with op in the pending list.
@@ -109,6 +117,8 @@ private:
     QString newTemporaryToken() const;
     QList<core::AnnotationLine> linesOf(int page) const;
     std::optional<QVariantMap> findInAll(const QString &token) const;
+    // An annotation's own page; the shown page when it has none.
+    int pageOf(const QVariantMap &annotation) const;
     bool replaceInAll(const QString &token, const QVariantMap &data, bool keepTimes);
     bool replaceInPage(int page, const QString &token, const QVariantMap &data, bool keepTimes);
     void removeEverywhere(int page, const QString &token);

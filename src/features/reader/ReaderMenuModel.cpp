@@ -8,6 +8,8 @@
 #include "features/reader/ReaderSearch.h"
 #include "features/reader/ReaderSelection.h"
 
+#include <algorithm>
+
 namespace pagora::reader {
 
 ReaderMenuModel::ReaderMenuModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -94,12 +96,22 @@ void ReaderMenuModel::rebuild()
                 rows.append(row);
             }
         } else if (m_kind == QLatin1String("bookmarks")) {
+            // Keyed by the page as text, so the map's own order puts "10" before "2": the menu
+            // lists the pages in reading order, and only pages the book has.
             const QVariantMap bookmarks = m_controller->search()->bookmarks();
+            QList<int> pages;
             for (auto it = bookmarks.cbegin(); it != bookmarks.cend(); ++it) {
                 // A text value is a bookmark (empty while it is being saved).
                 if (it.value().typeId() != QMetaType::QString)
                     continue;
-                QVariantMap row = rowFor({{QStringLiteral("page"), it.key()}}, it.key().toInt());
+                bool ok = false;
+                const int page = it.key().toInt(&ok);
+                if (ok && page >= 0 && page < m_controller->pagesCount())
+                    pages.append(page);
+            }
+            std::sort(pages.begin(), pages.end());
+            for (int page : std::as_const(pages)) {
+                QVariantMap row = rowFor({{QStringLiteral("page"), QString::number(page)}}, page);
                 row.insert(QStringLiteral("title"), QStringLiteral("صفحه"));
                 rows.append(row);
             }

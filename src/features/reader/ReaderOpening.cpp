@@ -11,8 +11,10 @@
 #include "features/reader/ReaderSelection.h"
 #include "features/reader/ReaderStore.h"
 #include "features/reader/ReaderView.h"
+#include "net/failures/Failures.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/Timers.h"
+#include "shell/Tools.h"
 #include "storage/StoredPages.h"
 
 #include <QJsonArray>
@@ -177,8 +179,15 @@ void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::func
             if (m_closed)
                 return;
             if (!result.isOk()) {
-                qCInfo(lcReader) << "e-book fetch failed:" << result.failure().name();
-                emit openFailed(QStringLiteral("خطا در دریافت ایبوک"));
+                qCInfo(lcReader) << "e-book fetch failed:" << result.failure().name()
+                                 << "status" << result.failure().statusCode();
+                QStringList messages{QString::fromUtf8(kFetchFailedMessage)};
+                // The service refuses a book the user may no longer read: a rental that ended.
+                if (result.failure().statusCode() == 403 || result.failure().is<net::ForbiddenException>())
+                    messages.append(QString::fromUtf8(kRentalEndedMessage));
+                setState(QStringLiteral("error"));
+                shell::Tools::showDialog(messages);
+                emit openFailed(messages.join(QLatin1Char(' ')));
                 return;
             }
             const records::EbookModelPtr ebook = result.value();

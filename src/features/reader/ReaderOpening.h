@@ -42,6 +42,9 @@ class ReaderOpening : public QObject
     Q_PROPERTY(QVariantList toc READ toc NOTIFY openedChanged)
 
 public:
+    // Shown when the e-book cannot be fetched, and after it when the service refuses the book.
+    static constexpr const char *kFetchFailedMessage = "خطا در دریافت ایبوک";
+    static constexpr const char *kRentalEndedMessage = "مدت اجارهٔ این کتاب به پایان رسیده است.";
     explicit ReaderOpening(ReaderController *reader);
 
     QString state() const { return m_state; }
@@ -108,7 +111,8 @@ signals:
     void currentPageChanged();
     void startPageChanged();
     void storedFractionChanged();
-    // The e-book could not be had; the screen shows the message in a dialog.
+    // The e-book could not be had: the message is shown (a transient message) and the screen
+    // leaves the reader.
     void openFailed(const QString &message);
 
 private:

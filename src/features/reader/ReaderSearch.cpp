@@ -100,6 +100,11 @@ void ReaderSearch::setSearchText(const QString &text)
 
 void ReaderSearch::elasticSearch()
 {
+    // A search asked for at once takes the place of the one the typing pause would start.
+    if (m_searchTimer) {
+        shell::Timers::instance()->cancel(m_searchTimer);
+        m_searchTimer = 0;
+    }
     setIsSearching(true);
     setRequestedSearch(true);
     const QString text = m_boxText;
@@ -219,6 +224,11 @@ void ReaderSearch::showEntries(const QList<QVariantMap> &entries)
     m_resultOrder.clear();
     for (QVariantMap entry : entries) {
         const int page = entry.value(kPageIndex).toInt();
+        if (page < 0 || page >= m_reader->pagesCount()) {
+            // The book has no such page: nothing to show or to go to.
+            qCInfo(lcReader) << "a search hit on page" << page << "is outside the book; left out";
+            continue;
+        }
         const QVariantList matched = matchWords(page, entry.value(kWords).toList());
         if (!matched.isEmpty())
             entry.insert(kWordsX, matched);
@@ -298,15 +308,23 @@ void ReaderSearch::clearSearch(bool keepText)
 
 void ReaderSearch::searchText(const QVariantMap &entry)
 {
+    const int target = entry.value(kPageIndex).toInt();
+    if (!entry.contains(kPageIndex) || target < 0 || target >= m_reader->pagesCount())
+        return;
     m_searchTarget = entry;
     emit searchTargetChanged();
     m_reader->selection()->closeAnnotationBox();
     const int page = entry.value(kPageIndex).toInt();
     m_reader->view()->setToolbarPage(page);
-    if (page == m_reader->pageIndex())
+    if (page == m_reader->pageIndex()) {
         letsSearch(page);
-    else
+    } else {
         emit m_reader->view()->jumpToPage(page);
+        // A page laid out before (a neighbour prepared while reading) is not laid out again on
+        // arrival: its hits are marked now, as the user asked to see them.
+        if (page == m_reader->pageIndex() && m_reader->layout()->isLaidOut(page))
+            letsSearch(page);
+    }
     m_reader->view()->setSelectedToolbar(QStringLiteral("search"));
 }
 
@@ -329,7 +347,7 @@ void ReaderSearch::searchhighlit(const QVariantMap &entry, int page)
         return;
     PaperController *paper = m_reader->getPaperController(page);
     for (core::LayoutWord &w : layout->words) {
-        if (w.x0 == first->x0) {
+        if (w.x0 == first->x0 && !w.selected) {
             w.selected = true;
             if (paper)
                 paper->addWordModel(w.toVariantMap());
@@ -369,11 +387,18 @@ void ReaderSearch::setBookmark(int page, bool on)
         annotations->addAnnotation();
         return;
     }
-    if (!m_bookmarks.contains(key)) {
+    // While its add waits for the service the map holds an empty token; the bookmark itself is
+    // held under its temporary token, and removing that one cancels the add.
+    QString token = m_bookmarks.value(key).toString();
+    if (token.isEmpty()) {
+        if (const std::optional<QVariantMap> pending = annotations->bookmarkOnPage(page))
+            token = pending->value(QStringLiteral("token")).toString();
+    }
+    if (token.isEmpty()) {
         removeBookmarkEntry(page);
         return;
     }
-    annotations->setAnnotationBoxData({{QStringLiteral("token"), m_bookmarks.value(key)},
+    annotations->setAnnotationBoxData({{QStringLiteral("token"), token},
                                        {QStringLiteral("type"), QStringLiteral("bookmark")},
                                        {QStringLiteral("properties"), emptyProperties}});
     annotations->removeAnnotation([this, page](bool) { removeBookmarkEntry(page); });

@@ -60,11 +60,14 @@ public:
     LocalBookSearch *localSearch() const { return m_local; }
 
     Q_INVOKABLE void setSearchText(const QString &text);
-    void elasticSearch();
+    // Searches for the box's text now (the magnifier, Enter), not after the typing pause.
+    Q_INVOKABLE void elasticSearch();
     void createSearchPaginatedData(const records::SearchModel &model);
     void setHighlightsOnPage(int page);
     Q_INVOKABLE void clearSearch(bool keepText);
-    Q_INVOKABLE void searchText(const QVariantMap &entry);
+    // Goes to a result entry. Not callable from QML under this name: the property searchText
+    // hides it there; screens go through ReaderToolbar::searchResultChosen.
+    void searchText(const QVariantMap &entry);
     void letsSearch(int page);
     void searchhighlit(const QVariantMap &entry, int page);
     // Goes to a contents entry (its page text is the zero-based page index).

@@ -446,6 +446,15 @@ void ReaderSelection::onTap(const QPointF &position)
 
 // --- Tools ---
 
+bool ReaderSelection::boxShowsSavedMark() const
+{
+    // Only an open box on a saved highlight or underline changes it: data left from a box that
+    // closed (a note's, another page's) is never sent.
+    const std::optional<QVariantMap> stored = m_reader->annotations()->storedAnnotation(
+        m_reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString());
+    return m_annotationBoxVisible && stored && ReaderAnnotations::isMark(*stored);
+}
+
 bool ReaderSelection::checkSelected(const QString &name) const
 {
     if (name == kHighlight || name == kUnderline)
@@ -463,7 +472,7 @@ void ReaderSelection::selectToolbar(const QString &name, bool force)
         if (!data.isEmpty()) {
             data.insert(QStringLiteral("type"), m_selectionType);
             annotations->setAnnotationBoxData(data);
-            if (data.contains(QStringLiteral("token")))
+            if (boxShowsSavedMark())
                 annotations->updateAnnotation();
         }
         return;
@@ -484,7 +493,7 @@ void ReaderSelection::togglePressAnnotationButton(const QString &type, bool from
         if (m_selectionType != type && !data.isEmpty()) {
             data.insert(QStringLiteral("type"), m_selectionType);
             annotations->setAnnotationBoxData(data);
-            if (data.contains(QStringLiteral("token")))
+            if (boxShowsSavedMark())
                 annotations->updateAnnotation();
         }
         return;
@@ -550,7 +559,20 @@ void ReaderSelection::showTextToolbar(bool value)
 {
     m_textToolbarOpen = value;
     m_textToolbarEditing = false;
+    if (!value)
+        forgetNoteBox();
     emit textToolbarChanged();
+}
+
+void ReaderSelection::forgetNoteBox()
+{
+    // The note box's data lives only while the note box is open; a clicked note was also put in
+    // the annotation box's data (for its remove button), which goes with it.
+    ReaderAnnotations *annotations = m_reader->annotations();
+    if (!annotations->annotationBoxDataText().isEmpty())
+        annotations->setAnnotationBoxDataText({});
+    if (annotations->annotationBoxData().value(QStringLiteral("type")).toString() == QLatin1String("shape"))
+        annotations->setAnnotationBoxData({});
 }
 
 void ReaderSelection::showTextToolbarValue()
@@ -564,13 +586,16 @@ void ReaderSelection::closeTextToolbar()
 {
     m_textToolbarOpen = false;
     m_textToolbarEditing = false;
+    forgetNoteBox();
     emit textToolbarChanged();
     emit unfocusNotes();
 }
 
 void ReaderSelection::closeAnnotationBox()
 {
+    // The box's data lives only while the box is open.
     setAnnotationBoxVisible(false);
+    m_reader->annotations()->setAnnotationBoxData({});
     emit annotationBoxClosed();
 }
 

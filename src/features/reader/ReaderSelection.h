@@ -119,6 +119,8 @@ public:
     void showTextToolbarValue();
     Q_INVOKABLE void closeTextToolbar();
     void closeAnnotationBox();
+    // The annotation box is open on a saved highlight or underline (its changes may be sent).
+    bool boxShowsSavedMark() const;
     void clearSelection();
     // Forgets the selection anchors (start and end word, lines, points).
     void resetPoints();
@@ -138,6 +140,7 @@ private:
     QPointF layoutPointOf(const QPointF &pagePoint) const;
     void openAnnotation(const QVariantMap &hit);
     void cancelLongPress();
+    void forgetNoteBox();
     QVariantMap wordAt(const QPointF &pagePoint, QVariantMap *line) const;
 
     ReaderController *m_reader;

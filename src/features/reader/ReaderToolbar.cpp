@@ -3,6 +3,7 @@
 #include "features/reader/ReaderAnnotationBox.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderController.h"
+#include "features/reader/ReaderSearch.h"
 #include "features/reader/ReaderSelection.h"
 #include "features/reader/ReaderView.h"
 #include "shell/Timers.h"
@@ -151,7 +152,12 @@ void ReaderToolbar::collapsePressed()
 
 void ReaderToolbar::menuEntryChosen(const QString &menu, int page)
 {
-    m_reader->selection()->selectToolbar(menu, false);
+    // Choosing an entry closes its menu, and the side panel that holds it, before the page turns.
+    ReaderSelection *selection = m_reader->selection();
+    selection->selectToolbar(menu, false);
+    if (m_reader->view()->selectedToolbar() == menu)
+        selection->selectToolbar(menu, false);
+    m_reader->view()->setToolbarOpen(false);
     if (page < 0 || page >= m_reader->pagesCount())
         return;
     QPointer<ReaderController> reader(m_reader);
@@ -160,6 +166,15 @@ void ReaderToolbar::menuEntryChosen(const QString &menu, int page)
             return;
         reader->view()->setToolbarPage(page);
         reader->view()->setPage(page);
+    });
+}
+
+void ReaderToolbar::searchResultChosen(const QVariantMap &entry)
+{
+    QPointer<ReaderController> reader(m_reader);
+    shell::Timers::instance()->singleShot(200, this, [reader, entry] {
+        if (reader)
+            reader->search()->searchText(entry);
     });
 }
 

@@ -33,6 +33,8 @@ public:
     Q_INVOKABLE void collapsePressed();
     // A menu entry was chosen: the menu closes and, a moment later, the page turns.
     Q_INVOKABLE void menuEntryChosen(const QString &menu, int page);
+    // A search result was tapped: a moment later the reader goes to it with its hits marked.
+    Q_INVOKABLE void searchResultChosen(const QVariantMap &entry);
     // Escape: closes the innermost open thing, one per press, and says which: "noteBox",
     // "noteKept" (the note box holds a note not saved yet: it stays open once, with a message),
     // "noteField" (the annotation box's note field folds away, its text kept), "annotationBox",

@@ -271,12 +271,16 @@ bool ReaderView::pagingKeyPressed(int key)
 {
     const int last = m_reader->pagesCount() - 1;
     switch (key) {
+    // The paging buttons point up for the previous page and down for the next: the arrow keys
+    // of the same direction do the same.
     case Qt::Key_Left:
+    case Qt::Key_Down:
     case Qt::Key_PageDown:
     case Qt::Key_Space:
         setPage(std::min(last, m_reader->pageIndex() + 1));
         return true;
     case Qt::Key_Right:
+    case Qt::Key_Up:
     case Qt::Key_PageUp:
         setPage(std::max(0, m_reader->pageIndex() - 1));
         return true;

@@ -12,6 +12,10 @@ Item {
     readonly property bool on: paper !== null && paper.bookmarked
     property bool keyboard: true
 
+    function takesPress(point: point): bool {
+        return area.contains(area.mapFromItem(root, point.x, point.y))
+    }
+
     function toggle() {
         if (!root.paper || !root.controller)
             return

@@ -87,6 +87,13 @@ Item {
 
         onPressed: (mouse) => {
             root.pressed()
+            // This area lies over the pages; a press on the shown page's bookmark ribbon is the
+            // ribbon's, in every mode.
+            const shown = list.itemAtIndex(root.pageIndex) as PageWidget
+            if (shown && shown.ribbonTakes(pointer, mouse.x, mouse.y)) {
+                mouse.accepted = false
+                return
+            }
             swipeBack.stop()
             swiping = false
             pressX = mouse.x

@@ -4,6 +4,7 @@ import Pagora.Features
 // The icon of a note on the page's left edge, at the top of its first line.
 Item {
     id: root
+    objectName: "noteIcon"
 
     property var record: ({})
     readonly property bool hasText: record.text !== undefined && record.text !== null && record.text !== ""

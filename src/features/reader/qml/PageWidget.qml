@@ -27,6 +27,12 @@ Item {
     readonly property string selectionType: controller.selection.selectionType
     readonly property color selectionColor: controller.selection.selectionQColor
 
+    // Whether a press at (x, y) of `from` lands on this page's bookmark ribbon, which then takes
+    // it rather than the gallery's pointer area lying over the pages.
+    function ribbonTakes(from: Item, x: real, y: real): bool {
+        return ribbon.visible && ribbon.takesPress(ribbon.mapFromItem(from, x, y))
+    }
+
     transform: [
         Scale {
             origin.x: root.view.viewCenter.x
@@ -214,6 +220,7 @@ Item {
         }
 
         BookmarkButton {
+            id: ribbon
             anchors.right: parent.right
             anchors.rightMargin: 50
             y: -10

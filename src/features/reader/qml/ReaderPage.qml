@@ -103,6 +103,12 @@ Page {
         }
     }
 
+    // A book that cannot be fetched is not waited for: its message shows and the reader goes.
+    Connections {
+        target: page.controller.opening
+        function onOpenFailed(message: string) { Shell.Routing.pop() }
+    }
+
     PageWidgetLoading {
         anchors.fill: parent
         visible: page.loadState === "loading"

@@ -3,7 +3,7 @@ import Pagora.Features
 import QtQuick.Controls
 import Pagora.Ui
 
-// The search field: every change searches (after a pause); the magnifier searches at once.
+// The search field: every change searches after a typing pause; the magnifier and Enter search at once.
 Rectangle {
     id: root
     objectName: "searchBox"
@@ -32,7 +32,8 @@ Rectangle {
         Accessible.name: "جستجو در کتاب"
         text: root.controller.search.searchBoxText
         onTextEdited: root.controller.setSearchText(text)
-        onAccepted: root.controller.setSearchText(text)
+        // Enter searches at once.
+        onAccepted: root.controller.search.elasticSearch()
     }
 
     Item {
@@ -47,7 +48,7 @@ Rectangle {
             iconSize: 25
             iconColor: PgColors.primaryColorLightRev()
             Accessible.name: "جستجو"
-            onClicked: root.controller.setSearchText(field.text)
+            onClicked: root.controller.search.elasticSearch()
         }
         ReaderIconButton {
             objectName: "searchClear"

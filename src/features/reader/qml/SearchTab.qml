@@ -80,7 +80,7 @@ Item {
             titleSize: 11
             titleLines: 3
             trailingText: pageText
-            onClicked: root.search.searchText(entry)
+            onClicked: root.controller.view.toolbar.searchResultChosen(entry)
         }
     }
 }

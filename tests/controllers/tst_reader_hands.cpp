@@ -1,0 +1,644 @@
+// The reader in a user's hands, against a real pagora-store: every step is what a user does — a
+// mouse press at an item's place in the window, or a key typed — and every check is what the user
+// or the service sees (items shown, the toast, the service's own answers, the local copy).
+
+#include "tst_reader_screen_support.h"
+
+#include "features/reader/AnnotationSync.h"
+#include "features/reader/PaperController.h"
+#include "features/reader/ReaderAnnotations.h"
+#include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderOpening.h"
+#include "features/reader/ReaderSearch.h"
+#include "features/reader/ReaderSelection.h"
+#include "features/reader/ReaderStore.h"
+#include "features/reader/ReaderView.h"
+#include "shell/Navigator.h"
+#include "shell/ToastModel.h"
+#include "ui/cpp/Fonts.h"
+
+#include <QKeyEvent>
+
+#include <utility>
+
+Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
+
+using namespace pagora;
+using pagora::reader::PaperController;
+using pagora::reader::ReaderController;
+using pagora::test::ReaderHost;
+using pagora::test::drag;
+using pagora::test::threeWordsNearMiddle;
+using pagora::test::windowPointOfWord;
+
+namespace {
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Types text as a keyboard does, one character at a time (any script).
+void typeText(QQuickWindow *window, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &release);
+    }
+}
+
+QList<QJsonObject> ofType(const QJsonArray &list, const QString &type)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &v : list) {
+        if (v.toObject().value(QStringLiteral("type")).toString() == type)
+            out.append(v.toObject());
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReaderHands : public QObject
+{
+    Q_OBJECT
+
+    test::ReaderFixture f;
+
+    QJsonObject firstBook() const { return f.library.first(); }
+    QString firstToken() const { return test::ReaderFixture::bookToken(firstBook()); }
+
+    // Opens the first demo book and waits until its first page is drawn and its annotations are
+    // loaded, as a user sees it before touching anything.
+    ReaderController *openReady()
+    {
+        ReaderController *reader = test::openReadyBook(f, firstBook());
+        if (reader && !f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }, 20000))
+            return nullptr;
+        return reader;
+    }
+
+    QJsonArray serviceAnnotations(const QString &book) const
+    {
+        return test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + book + QStringLiteral("/annotations"),
+                               "GET", {}, f.token)
+            .array();
+    }
+    void clearServiceAnnotations(const QString &book) const
+    {
+        for (const QJsonValue &v : serviceAnnotations(book))
+            test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/annotations/") + v.toObject().value("token").toString(),
+                            "DELETE", {}, f.token);
+    }
+    // Puts an annotation on the service before the book is opened (the state a user arrives at).
+    QString seedServiceAnnotation(const QString &book, int page, const QJsonObject &body) const
+    {
+        return test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + book + QStringLiteral("/pages/")
+                                   + QString::number(page) + QStringLiteral("/annotations"),
+                               "POST", QJsonDocument(body).toJson(QJsonDocument::Compact), f.token)
+            .object()
+            .value(QStringLiteral("token"))
+            .toString();
+    }
+
+    bool settledWithService(ReaderController *reader)
+    {
+        return f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }, 20000);
+    }
+
+    void click(ReaderHost &host, QQuickItem *item)
+    {
+        QVERIFY(item);
+        // Some controls fade or slide in on the wall clock: pressed once they are there.
+        QPoint last(-1, -1);
+        QTRY_VERIFY2(item->isVisible() && effectiveOpacity(item) > 0.6 && std::exchange(last, centreOf(item)) == centreOf(item),
+                     qPrintable(item->objectName()));
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+    }
+
+    static double effectiveOpacity(QQuickItem *item)
+    {
+        double opacity = 1;
+        for (QQuickItem *i = item; i; i = i->parentItem())
+            opacity *= i->opacity();
+        return opacity;
+    }
+
+    void longPress(ReaderHost &host, QPoint at)
+    {
+        QTest::mousePress(host.window, Qt::LeftButton, Qt::NoModifier, at);
+        f.pump(reader::ReaderSelection::kLongPressMs + 20);
+        QTest::mouseRelease(host.window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static QQuickItem *onShownPage(ReaderHost &host, ReaderController *reader, const QString &name)
+    {
+        QQuickItem *frame = host.find(QStringLiteral("pageFrame") + QString::number(reader->pageIndex()));
+        return frame ? ReaderHost::findIn(frame, name) : nullptr;
+    }
+
+    // Waits until the side panel has slid fully in or out (its animation runs on the wall clock).
+    static bool panelSettled(ReaderHost &host, bool open)
+    {
+        QQuickItem *panel = host.find(QStringLiteral("sidePanel"));
+        QQuickItem *bar = panel ? panel->parentItem() : nullptr;
+        if (!bar)
+            return false;
+        const double expected = host.window->width() - 330 + (open ? 0 : 276);
+        return QTest::qWaitFor([bar, expected] { return qFuzzyCompare(bar->x() + 1, expected + 1); }, 3000);
+    }
+
+    // Types into the note box's field, after what it holds already.
+    void typeNote(ReaderHost &host, const QString &text)
+    {
+        QQuickItem *noteBox = host.find(QStringLiteral("noteBox"));
+        QVERIFY(noteBox);
+        QQuickItem *input = ReaderHost::findIn(noteBox, QStringLiteral("noteFieldInput"));
+        QVERIFY(input);
+        QTRY_VERIFY(input->height() > 20 && input->isVisible());
+        click(host, input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(host.window, Qt::Key_End, Qt::ControlModifier);
+        typeText(host.window, text);
+    }
+
+    static QList<int> idsOf(const QVariantList &words)
+    {
+        QList<int> ids;
+        for (const QVariant &v : words)
+            ids.append(v.toMap().value(QStringLiteral("id")).toInt());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    void noWarnings(ReaderHost &host) { QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join('\n'))); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ui::installFonts());
+        QVERIFY2(f.start(), "pagora-store with a signed-in demo user");
+    }
+    void init()
+    {
+        f.beginTest();
+        QVERIFY(f.store->clearFaults());
+        clearServiceAnnotations(firstToken());
+    }
+    void cleanup()
+    {
+        // A message still on screen goes with this test's clock.
+        f.pump(shell::ToastModel::kDurationMs + 100);
+        f.store->clearFaults();
+        shell::Navigator::instance()->clear();
+        f.endTest();
+    }
+
+    // Typed words and Enter search at once (no typing pause); a tapped result turns to its page
+    // and marks its hits there.
+    void searchResultTapGoesToItsMarkedPage()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        click(host, host.find(QStringLiteral("tool_search")));
+        QVERIFY(panelSettled(host, true));
+        QQuickItem *field = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchField"));
+        click(host, field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(host.window, QStringLiteral("تابع"));
+        QTest::keyClick(host.window, Qt::Key_Return);
+        // The answer is shown without the typing pause having passed.
+        QVERIFY(f.settle([reader] { return !reader->search()->searchResults().isEmpty(); }));
+        QCOMPARE(reader->search()->requestsSent(), 1);
+        f.pump(150);
+        const QVariantList results = reader->search()->searchResults();
+        int row = -1;
+        for (int i = 0; i < results.size(); ++i) {
+            if (results.at(i).toMap().value(QStringLiteral("page_index")).toInt() != reader->pageIndex()) {
+                row = i;
+                break;
+            }
+        }
+        QVERIFY2(row >= 0, "a hit on another page");
+        const int target = results.at(row).toMap().value(QStringLiteral("page_index")).toInt();
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchEntry") + QString::number(row)))
+                    && entry->isVisible());
+        click(host, entry);
+        f.pump(250);
+        QCOMPARE(reader->pageIndex(), target);
+        QVERIFY(f.waitFor([&] {
+            PaperController *paper = reader->getPaperController(target);
+            return paper && !paper->selectedWords().isEmpty();
+        }, 20000));
+        // No second request once the pause would have passed.
+        f.pump(700);
+        QCOMPARE(reader->search()->requestsSent(), 1);
+        noWarnings(host);
+    }
+
+    void magnifierSearchesAtOnce()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        click(host, host.find(QStringLiteral("tool_search")));
+        QVERIFY(panelSettled(host, true));
+        QQuickItem *field = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchField"));
+        click(host, field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(host.window, QStringLiteral("تابع"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchGo")));
+        QVERIFY(f.settle([reader] { return !reader->search()->searchResults().isEmpty(); }));
+        QCOMPARE(reader->search()->requestsSent(), 1);
+        f.pump(700);
+        QCOMPARE(reader->search()->requestsSent(), 1);
+        noWarnings(host);
+    }
+
+    void ribbonClickSetsAndRemovesTheBookmark_data()
+    {
+        QTest::addColumn<bool>("toolInHand");
+        QTest::newRow("reading") << false;
+        QTest::newRow("highlight tool") << true;
+    }
+    void ribbonClickSetsAndRemovesTheBookmark()
+    {
+        QFETCH(bool, toolInHand);
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        if (toolInHand) {
+            click(host, host.find(QStringLiteral("tool_highlight")));
+            QVERIFY(reader->selection()->checkSelected(QStringLiteral("highlight")));
+        }
+        const int page = reader->pageIndex();
+        QQuickItem *ribbon = onShownPage(host, reader, QStringLiteral("bookmarkToggle"));
+        click(host, ribbon);
+        QVERIFY(reader->getPaperController(page)->bookmarked());
+        QVERIFY(settledWithService(reader));
+        const QList<QJsonObject> saved = ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark"));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().value(QStringLiteral("page_index")).toInt(), page);
+        click(host, ribbon);
+        QVERIFY(!reader->getPaperController(page)->bookmarked());
+        QVERIFY(settledWithService(reader));
+        QVERIFY(ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark")).isEmpty());
+        noWarnings(host);
+    }
+
+    // A book the service will not give shows its message and the reader is left.
+    void unfetchableBookShowsItsMessageAndLeaves_data()
+    {
+        QTest::addColumn<int>("libraryIndex");
+        QTest::addColumn<int>("forcedStatus");
+        QTest::addColumn<bool>("rentalEnded");
+        QTest::newRow("ended rental (403)") << 2 << 0 << true;
+        QTest::newRow("service error (500)") << 0 << 500 << false;
+    }
+    void unfetchableBookShowsItsMessageAndLeaves()
+    {
+        QFETCH(int, libraryIndex);
+        QFETCH(int, forcedStatus);
+        QFETCH(bool, rentalEnded);
+        QVERIFY(f.library.size() > libraryIndex);
+        if (forcedStatus)
+            QVERIFY(f.store->forceStatus(QStringLiteral("^/api/e-books/[^/]+/v2$"), forcedStatus));
+        auto *toasts = shell::ToastModel::instance();
+        QVERIFY(f.waitFor([toasts] { return !toasts->isVisible(); }));
+        auto *navigator = shell::Navigator::instance();
+        navigator->setRoutes({{QStringLiteral("/Home"), QUrl(QStringLiteral("qrc:/home.qml")), {}, {}},
+                              {QStringLiteral("/Reader"), QUrl(QStringLiteral("qrc:/reader.qml")), {}, {}}});
+        QVERIFY(navigator->pushNamed(QStringLiteral("/Home")));
+        QVERIFY(navigator->pushNamed(QStringLiteral("/Reader")));
+        auto *reader = new ReaderController();
+        reader->setRouteArguments({{QStringLiteral("book"), f.library.at(libraryIndex).toVariantMap()}});
+        shell::ServiceRegistry::instance()->put(reader);
+        ReaderHost host(reader, 651, false);
+        QVERIFY(host.page());
+        reader->runInit();
+        reader->runReady();
+        QVERIFY(f.waitFor([toasts] { return toasts->isVisible(); }, 20000));
+        QVERIFY(toasts->text().contains(QString::fromUtf8(reader::ReaderOpening::kFetchFailedMessage)));
+        QCOMPARE(toasts->text().contains(QString::fromUtf8(reader::ReaderOpening::kRentalEndedMessage)), rentalEnded);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->routeAt(0).value(QStringLiteral("name")).toString(), QStringLiteral("/Home"));
+    }
+
+    // After a selection is saved from the box, the page takes the pointer as before: a long press
+    // selects again, and a note icon opens its note.
+    void pageTakesThePointerAfterASave()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        PaperController *paper = reader->getPaperController(reader->pageIndex());
+        const int before = paper->pageAnnotations().size();
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        longPress(host, windowPointOfWord(reader, host, words.at(0)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        click(host, host.find(QStringLiteral("boxColor1")));
+        QCOMPARE(paper->pageAnnotations().size(), before + 1);
+        QVERIFY(settledWithService(reader));
+        // A free note added with that colour still chosen; a click on its icon opens it.
+        click(host, host.find(QStringLiteral("tool_text")));
+        typeNote(host, QStringLiteral("یک یادداشت"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        if (reader->selection()->textToolbarOpen())
+            click(host, host.find(QStringLiteral("noteClose")));
+        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
+        QQuickItem *icon = onShownPage(host, reader, QStringLiteral("noteIcon"));
+        QVERIFY(icon);
+        click(host, icon);
+        QVERIFY(reader->selection()->textToolbarOpen());
+        click(host, host.find(QStringLiteral("noteClose")));
+        // A long press on another word selects it (and, that colour being chosen, saves it).
+        longPress(host, windowPointOfWord(reader, host, words.at(2)));
+        QCOMPARE(paper->pageAnnotations().size(), before + 2);
+        QVERIFY(settledWithService(reader));
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight")).size(), 2);
+        noWarnings(host);
+    }
+
+    // The delete icon of a saved highlight or underline deletes it, here and on the service.
+    void deleteIconRemovesTheAnnotation_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("highlight") << QStringLiteral("highlight");
+        QTest::newRow("underline") << QStringLiteral("underline");
+    }
+    void deleteIconRemovesTheAnnotation()
+    {
+        QFETCH(QString, type);
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        PaperController *paper = reader->getPaperController(reader->pageIndex());
+        const int before = paper->pageAnnotations().size();
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        longPress(host, windowPointOfWord(reader, host, words.at(1)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        click(host, host.find(type == QLatin1String("highlight") ? QStringLiteral("boxHighlight") : QStringLiteral("boxUnderline")));
+        QCOMPARE(paper->pageAnnotations().size(), before + 1);
+        QVERIFY(settledWithService(reader));
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), type).size(), 1);
+        // Opened by a click on it, deleted by its delete icon.
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, words.at(1)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        click(host, host.find(QStringLiteral("boxRemove")));
+        QCOMPARE(paper->pageAnnotations().size(), before);
+        QVERIFY(!reader->selection()->annotationBoxVisible());
+        QVERIFY(settledWithService(reader));
+        QVERIFY(ofType(serviceAnnotations(firstToken()), type).isEmpty());
+        noWarnings(host);
+    }
+
+    // A free note is a note on the device that made it, through closing and opening the book and
+    // whatever tool is pressed after it was written.
+    void freeNoteStaysANoteAcrossOpenings_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 650;
+        QTest::newRow("wide") << 651;
+    }
+    void freeNoteStaysANoteAcrossOpenings()
+    {
+        QFETCH(int, width);
+        const QString text = QStringLiteral("C++ a+b=c 50% x&y یادداشت");
+        {
+            ReaderController *reader = openReady();
+            QVERIFY(reader);
+            ReaderHost host(reader, width, false);
+            QQuickItem *tools = host.find(width > 650 ? QStringLiteral("sidePanel") : QStringLiteral("bottomBar"));
+            click(host, ReaderHost::findIn(tools, QStringLiteral("tool_text")));
+            typeNote(host, text);
+            click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+            QVERIFY(settledWithService(reader));
+            QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("shape")).size(), 1);
+            if (reader->selection()->textToolbarOpen())
+                click(host, host.find(QStringLiteral("noteClose")));
+            QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
+            click(host, ReaderHost::findIn(tools, QStringLiteral("tool_search")));
+            QVERIFY(settledWithService(reader));
+            f.closeBook();
+        }
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, width, false);
+        QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
+        QQuickItem *icon = onShownPage(host, reader, QStringLiteral("noteIcon"));
+        QVERIFY2(icon && icon->isVisible(), "the note's icon on its page");
+        // The local copy holds it as a note.
+        std::optional<QList<records::AnnotaionModel>> stored;
+        bool read = false;
+        reader::ReaderStore::instance()->annotations(firstToken()).then([&](const std::optional<QList<records::AnnotaionModel>> &v) {
+            stored = v;
+            read = true;
+        });
+        QVERIFY(f.settle([&] { return read; }));
+        QVERIFY(stored && stored->size() == 1);
+        QCOMPARE(stored->first().type().value_or(QString()), QStringLiteral("shape"));
+        QCOMPARE(stored->first().text().value_or(QString()), text);
+        // Opening and closing it sends nothing the service refuses; it stays a note there.
+        click(host, icon);
+        QVERIFY(reader->selection()->textToolbarOpen());
+        click(host, host.find(QStringLiteral("noteClose")));
+        QVERIFY(settledWithService(reader));
+        const QList<QJsonObject> notes = ofType(serviceAnnotations(firstToken()), QStringLiteral("shape"));
+        QCOMPARE(notes.size(), 1);
+        QCOMPARE(notes.first().value(QStringLiteral("text")).toString(), text);
+        noWarnings(host);
+    }
+
+    // A bookmark set and removed while the service fails is never made there.
+    void bookmarkRemovedBeforeTheServiceTookItStaysRemoved()
+    {
+        {
+            ReaderController *reader = openReady();
+            QVERIFY(reader);
+            ReaderHost host(reader, 651, false);
+            QVERIFY(f.store->forceStatus(QStringLiteral("annotations"), 503));
+            QQuickItem *ribbon = onShownPage(host, reader, QStringLiteral("bookmarkToggle"));
+            click(host, ribbon);
+            QVERIFY(settledWithService(reader));
+            click(host, ribbon);
+            QVERIFY(settledWithService(reader));
+            QVERIFY(!reader->getPaperController(reader->pageIndex())->bookmarked());
+            QVERIFY(f.store->clearFaults());
+            f.closeBook();
+        }
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        QVERIFY(settledWithService(reader));
+        QVERIFY(!reader->getPaperController(reader->pageIndex())->bookmarked());
+        QVERIFY(reader->search()->bookmarks().isEmpty());
+        QVERIFY(ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark")).isEmpty());
+    }
+
+    // A change of a clicked note is built from that note; a tool pressed later sends nothing.
+    void toolAfterAClosedNoteBoxSendsNothing()
+    {
+        const QString seeded = seedServiceAnnotation(
+            firstToken(), 0,
+            {{QStringLiteral("type"), QStringLiteral("shape")},
+             {QStringLiteral("color"), QStringLiteral("#4634eb")},
+             {QStringLiteral("text"), QStringLiteral("پیش از ویرایش")},
+             {QStringLiteral("properties"),
+              QJsonObject{{QStringLiteral("start"), QJsonObject()},
+                          {QStringLiteral("points"), QJsonArray{QJsonObject{{QStringLiteral("x"), 0.0}, {QStringLiteral("y"), 0.1}}}},
+                          {QStringLiteral("end"), QJsonObject()}}}});
+        QVERIFY(!seeded.isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
+        ReaderHost host(reader, 651, false);
+        QCOMPARE(reader->pageIndex(), 0);
+        QQuickItem *icon = nullptr;
+        QVERIFY(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }));
+        click(host, icon);
+        QVERIFY(reader->selection()->textToolbarOpen());
+        typeNote(host, QStringLiteral(" و پس از آن"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        if (reader->selection()->textToolbarOpen())
+            click(host, host.find(QStringLiteral("noteClose")));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("pagingNext")));
+        QCOMPARE(reader->pageIndex(), 1);
+        click(host, host.find(QStringLiteral("tool_highlight")));
+        QVERIFY(settledWithService(reader));
+        const QJsonArray onService = serviceAnnotations(firstToken());
+        QCOMPARE(onService.size(), 1);
+        const QJsonObject note = onService.first().toObject();
+        QCOMPARE(note.value(QStringLiteral("type")).toString(), QStringLiteral("shape"));
+        QCOMPARE(note.value(QStringLiteral("page_index")).toInt(), 0);
+        QCOMPARE(note.value(QStringLiteral("text")).toString(), QStringLiteral("پیش از ویرایش و پس از آن"));
+        const QVariantList local = reader->annotations()->allAnnotations();
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(local.first().toMap().value(QStringLiteral("type")).toString(), QStringLiteral("shape"));
+        QCOMPARE(local.first().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("پیش از ویرایش و پس از آن"));
+        noWarnings(host);
+    }
+
+    // A change the service refuses for good leaves the list with one message; the next change
+    // of the book still reaches the service.
+    void refusedChangeDoesNotBlockTheBook()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        auto *toasts = shell::ToastModel::instance();
+        QVERIFY(f.waitFor([toasts] { return !toasts->isVisible(); }));
+        PaperController *paper = reader->getPaperController(reader->pageIndex());
+        const int before = paper->pageAnnotations().size();
+        QVERIFY(f.store->forceStatus(QStringLiteral("/pages/\\d+/annotations"), 422, 1));
+        click(host, host.find(QStringLiteral("tool_highlight")));
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        drag(host, windowPointOfWord(reader, host, words.at(0)), windowPointOfWord(reader, host, words.at(0)));
+        QVERIFY(settledWithService(reader));
+        QVERIFY(toasts->isVisible());
+        QCOMPARE(toasts->text().trimmed(), QString::fromUtf8(reader::AnnotationSync::kRefusedMessage));
+        // What the service refused is not shown as if it were kept.
+        QCOMPARE(paper->pageAnnotations().size(), before);
+        drag(host, windowPointOfWord(reader, host, words.at(2)), windowPointOfWord(reader, host, words.at(2)));
+        QVERIFY(settledWithService(reader));
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight")).size(), 1);
+        QCOMPARE(paper->pageAnnotations().size(), before + 1);
+        noWarnings(host);
+    }
+
+    // Choosing an entry of the contents, bookmarks or annotations menu closes the menu.
+    void menuEntryClosesTheMenu_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("contents") << QStringLiteral("menu") << QStringLiteral("tocEntry0");
+        QTest::newRow("bookmarks") << QStringLiteral("bookmark") << QStringLiteral("bookmarkEntry0");
+        QTest::newRow("annotations") << QStringLiteral("annotations") << QStringLiteral("annotationEntry0");
+    }
+    void menuEntryClosesTheMenu()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, entry);
+        // Something to list in each menu: a bookmark on the third page.
+        QVERIFY(!seedServiceAnnotation(firstToken(), 2,
+                                       {{QStringLiteral("type"), QStringLiteral("bookmark")},
+                                        {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
+                                        {QStringLiteral("properties"),
+                                         QJsonObject{{QStringLiteral("start"), QJsonArray()},
+                                                     {QStringLiteral("points"), QJsonArray()},
+                                                     {QStringLiteral("end"), QJsonArray()}}}})
+                     .isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
+        ReaderHost host(reader, 651, false);
+        click(host, host.find(QStringLiteral("panelMenu")));
+        QQuickItem *tool = nullptr;
+        QTRY_VERIFY((tool = host.find(QStringLiteral("tool_") + menu)) && tool->isVisible());
+        click(host, tool);
+        QVERIFY(panelSettled(host, true));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), entry)) && row->isVisible());
+        click(host, row);
+        QVERIFY(!reader->view()->toolbarOpen());
+        QVERIFY(panelSettled(host, false));
+        f.pump(250);
+        noWarnings(host);
+    }
+
+    // ↑ and ↓ turn pages as the upright paging buttons do.
+    void upAndDownTurnPages()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        const int start = reader->pageIndex();
+        QTest::keyClick(host.window, Qt::Key_Down);
+        QCOMPARE(reader->pageIndex(), start + 1);
+        QCOMPARE(host.find(QStringLiteral("pageNumber"))->property("text").toString(), reader->view()->persianDigits(start + 2));
+        QTest::keyClick(host.window, Qt::Key_Up);
+        QCOMPARE(reader->pageIndex(), start);
+    }
+
+    // The bookmarks menu lists pages in reading order (page 3 before page 11, though "10" < "2").
+    void bookmarksMenuInPageOrder()
+    {
+        const QJsonObject bookmark{{QStringLiteral("type"), QStringLiteral("bookmark")},
+                                   {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
+                                   {QStringLiteral("properties"),
+                                    QJsonObject{{QStringLiteral("start"), QJsonArray()},
+                                                {QStringLiteral("points"), QJsonArray()},
+                                                {QStringLiteral("end"), QJsonArray()}}}};
+        for (int page : {10, 2})
+            QVERIFY(!seedServiceAnnotation(firstToken(), page, bookmark).isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QVERIFY(f.waitFor([reader] { return reader->search()->bookmarks().size() == 2; }));
+        ReaderHost host(reader, 651, false);
+        click(host, host.find(QStringLiteral("panelMenu")));
+        QQuickItem *tool = nullptr;
+        QTRY_VERIFY((tool = host.find(QStringLiteral("tool_bookmark"))) && tool->isVisible());
+        click(host, tool);
+        QQuickItem *first = nullptr;
+        QQuickItem *second = nullptr;
+        QQuickItem *panel = host.find(QStringLiteral("sidePanel"));
+        QTRY_VERIFY((first = ReaderHost::findIn(panel, QStringLiteral("bookmarkEntry0")))
+                    && (second = ReaderHost::findIn(panel, QStringLiteral("bookmarkEntry1"))));
+        QCOMPARE(first->property("trailingText").toString(), reader->view()->persianDigits(3));
+        QCOMPARE(second->property("trailingText").toString(), reader->view()->persianDigits(11));
+        noWarnings(host);
+    }
+};
+
+QTEST_MAIN(TestReaderHands)
+#include "tst_reader_hands.moc"
