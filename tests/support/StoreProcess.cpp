@@ -13,6 +13,12 @@
 #include <QThread>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 namespace pagora::test {
 
 StoreProcess::StoreProcess(QObject *parent)
@@ -78,6 +84,18 @@ bool StoreProcess::start(const QStringList &extraArgs, const QString &catalogueD
     }
     m_process.setStandardOutputFile(m_dir->filePath(QStringLiteral("store.log")));
     m_process.setStandardErrorFile(m_dir->filePath(QStringLiteral("store.err")));
+#ifdef Q_OS_LINUX
+    // The service ends with the test program, however that ends: a crashed or killed test leaves
+    // no process and no port behind. (The signal follows the thread that starts the service,
+    // which for the tests is the main thread.) A parent already gone before the request is made
+    // is caught by comparing the parent's id.
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
+#endif
     m_process.start(bin, args);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();

@@ -29,6 +29,7 @@ public:
 
     QString baseUrl() const; // "http://127.0.0.1:PORT", no trailing slash
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString dataDir() const;
 
     static QString demoPhone() { return QStringLiteral("09120000000"); }
