@@ -2,6 +2,7 @@
 
 #include "lib/FaultInjector.h"
 #include "lib/HttpReply.h"
+#include "lib/LoopbackHost.h"
 #include "lib/Router.h"
 #include "lib/StoreContext.h"
 
@@ -23,6 +24,12 @@ bool loopback(Exchange &ex)
     }
     if (ex.req.has_header("Origin")) {
         HttpReply::message(ex.res, 403, QStringLiteral("admin endpoints do not answer web pages"));
+        return false;
+    }
+    // A page whose name was rebound to 127.0.0.1 reaches us from a loopback peer too, and may
+    // leave Origin out (a plain form, an image); it still names its own host.
+    if (!LoopbackHost::matches(QString::fromStdString(ex.req.get_header_value("Host")))) {
+        HttpReply::message(ex.res, 403, QStringLiteral("admin endpoints answer loopback host names only"));
         return false;
     }
     return true;

@@ -1,15 +1,22 @@
 #include "lib/AuthRoutes.h"
 
+#include "lib/SignInThrottle.h"
+
 #include "lib/Accounts.h"
 #include "lib/Database.h"
 #include "lib/HttpReply.h"
 #include "lib/PhoneNumber.h"
+#include "lib/SignInThrottle.h"
 #include "lib/Router.h"
 #include "lib/StoreContext.h"
 #include "lib/TimeText.h"
 #include "lib/UserJson.h"
 
 #include <QJsonObject>
+
+#include <algorithm>
+#include <memory>
+#include <string>
 
 namespace pagora::store {
 
@@ -59,15 +66,25 @@ void AuthRoutes::install(Router &router, StoreContext &ctx)
 {
     using A = Router::Access;
 
-    router.add(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), A::Public, [&ctx](Exchange &ex) {
+    auto throttle = std::make_shared<SignInThrottle>();
+    router.add(QStringLiteral("POST"), QStringLiteral("/api/auth/login"), A::Public, [&ctx, throttle](Exchange &ex) {
         QJsonObject body;
         if (!ex.bodyObject(&body))
             return HttpReply::badBody(ex.res);
         const QString phone = PhoneNumber::clientForm(body.value(QLatin1String("username")));
         const QString password = body.value(QLatin1String("password")).toString();
+        std::chrono::seconds retryAfter{0};
+        if (!phone.isEmpty() && !throttle->allowed(phone, &retryAfter)) {
+            ex.res.set_header("Retry-After", std::to_string(std::max<long long>(1, retryAfter.count())));
+            return HttpReply::message(ex.res, 429, QStringLiteral("تلاش‌های ناموفق بسیار بود؛ کمی بعد دوباره امتحان کنید"));
+        }
         const qint64 userId = phone.isEmpty() ? 0 : ctx.accounts.userForPhone(phone);
-        if (userId == 0 || !ctx.accounts.checkPassword(userId, password))
+        if (userId == 0 || !ctx.accounts.checkPassword(userId, password)) {
+            if (!phone.isEmpty())
+                throttle->failed(phone);
             return HttpReply::unprocessable(ex.res, wrongCredentials);
+        }
+        throttle->succeeded(phone);
         answerSignedIn(ex, ctx, userId);
     });
 

@@ -17,6 +17,7 @@ QString StoreOptions::usage()
         "  --demo-password PW    password of the demo account (default pagora-demo)\n"
         "  --version-state S     answer of the version check: \"up to date\", \"not required\", \"required\"\n"
         "  --latency MS          add MS milliseconds before every answer\n"
+        "  --request-deadline MS a request must arrive whole within MS milliseconds (default 10000)\n"
         "  --fault FAULT         status:CODE:REGEX | cut:REGEX | slow:MS:REGEX (repeatable)\n"
         "  --quiet               no request lines on the console\n");
 }
@@ -70,6 +71,10 @@ bool StoreOptions::parse(const QStringList &args, QString *error)
             bool ok = false;
             if (!value(&v) || (latencyMs = v.toInt(&ok), !ok) || latencyMs < 0)
                 return fail(QStringLiteral("--latency needs milliseconds"));
+        } else if (arg == QLatin1String("--request-deadline")) {
+            bool ok = false;
+            if (!value(&v) || (requestDeadlineMs = v.toInt(&ok), !ok) || requestDeadlineMs <= 0)
+                return fail(QStringLiteral("--request-deadline needs milliseconds"));
         } else if (arg == QLatin1String("--fault")) {
             if (!value(&v))
                 return fail(QStringLiteral("--fault needs a description"));

@@ -19,6 +19,7 @@ struct StoreOptions
     QString demoPassword = QStringLiteral("pagora-demo");
     QString versionState = QStringLiteral("up to date");
     int latencyMs = 0;
+    int requestDeadlineMs = 10000; // a request's headers and body must arrive within this
     QStringList faults;       // "status:503:<regex>", "cut:<regex>", "slow:<ms>:<regex>"
     bool quiet = false;
 

@@ -9,7 +9,9 @@
 #include "lib/Catalogue.h"
 #include "lib/Database.h"
 #include "lib/FaultInjector.h"
+#include "lib/GuardedHttpServer.h"
 #include "lib/HttpReply.h"
+#include "lib/LoopbackHost.h"
 #include "lib/PaymentRoutes.h"
 #include "lib/ProfileRoutes.h"
 #include "lib/ReaderRoutes.h"
@@ -97,10 +99,8 @@ QString StoreServer::baseFor(const httplib::Request &req) const
 {
     // Answer with the loopback name the client used (127.0.0.1, localhost or [::1]); any other
     // Host text (a rebinding page, say) never ends up in the addresses we hand out.
-    static const QRegularExpression hostPattern(
-        QStringLiteral("^(127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}|localhost|\\[::1\\]):\\d{1,5}$"));
     const QString host = QString::fromStdString(req.get_header_value("Host"));
-    if (!host.isEmpty() && host.size() < 100 && hostPattern.match(host).hasMatch())
+    if (LoopbackHost::matches(host))
         return QStringLiteral("http://") + host;
     return baseUrl();
 }
@@ -254,22 +254,76 @@ void StoreServer::handle(const httplib::Request &req, httplib::Response &res)
         console(QStringLiteral("%1 %2 -> %3").arg(QString::fromStdString(req.method), path).arg(res.status));
 }
 
+void StoreServer::handleWithBody(const httplib::Request &req, httplib::Response &res,
+                                 const httplib::ContentReader &reader)
+{
+    httplib::Request whole = req;
+    size_t taken = 0;
+    bool tooLarge = false;
+    auto room = [&](size_t n) {
+        taken += n;
+        tooLarge = taken > maxBodyBytes;
+        return !tooLarge;
+    };
+    bool read = false;
+    if (req.is_multipart_form_data()) {
+        auto part = whole.files.end();
+        read = reader(
+            [&](const httplib::MultipartFormData &file) {
+                part = whole.files.emplace(file.name, file);
+                return true;
+            },
+            [&](const char *data, size_t n) {
+                if (!room(n) || part == whole.files.end())
+                    return false;
+                part->second.content.append(data, n);
+                return true;
+            });
+    } else {
+        read = reader([&](const char *data, size_t n) {
+            if (!room(n))
+                return false;
+            whole.body.append(data, n);
+            return true;
+        });
+    }
+    // A declared length over the limit is refused by the library itself, before any byte is read.
+    if (tooLarge || (!read && res.status == 413)) {
+        res.set_header("Connection", "close");
+        HttpReply::message(res, 413, QStringLiteral("request body too large"));
+        return;
+    }
+    if (!read) {
+        res.set_header("Connection", "close");
+        HttpReply::message(res, 400, QStringLiteral("request body incomplete"));
+        return;
+    }
+    handle(whole, res);
+}
+
 bool StoreServer::bind(QString *error)
 {
     if (!m_router) {
         *error = QStringLiteral("prepare() was not run");
         return false;
     }
-    m_http = std::make_unique<httplib::Server>();
+    auto http = std::make_unique<GuardedHttpServer>();
+    http->setRequestDeadline(std::chrono::milliseconds(m_options.requestDeadlineMs));
+    m_http = std::move(http);
+    // The library holds a body with a length to this limit; a chunked one it would take whole,
+    // however long, so bodies are read here, counted as they come.
     m_http->set_payload_max_length(maxBodyBytes);
     m_http->set_keep_alive_max_count(1000);
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res); };
+    auto reading = [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+        handleWithBody(req, res, reader);
+    };
     const std::string any = ".*";
     m_http->Get(any, handler);
-    m_http->Post(any, handler);
-    m_http->Put(any, handler);
-    m_http->Delete(any, handler);
-    m_http->Patch(any, handler);
+    m_http->Post(any, reading);
+    m_http->Put(any, reading);
+    m_http->Delete(any, reading);
+    m_http->Patch(any, reading);
     m_http->Options(any, handler);
     m_http->set_exception_handler([this](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         HttpReply::message(res, 500, QStringLiteral("internal error"));

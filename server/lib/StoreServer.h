@@ -12,6 +12,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
+class ContentReader;
 } // namespace httplib
 
 namespace pagora::store {
@@ -53,6 +54,9 @@ private:
     bool bind(QString *error);
     void installRoutes();
     void handle(const httplib::Request &req, httplib::Response &res);
+    // Reads a request's body (a plain one or the parts of a form), at most the body limit
+    // whatever its framing, then answers it with handle().
+    void handleWithBody(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader);
     void console(const QString &line);
     // The demo catalogue's generation, book by book: a filling bar on a terminal, a line per
     // book otherwise.
