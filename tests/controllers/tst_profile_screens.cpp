@@ -151,6 +151,36 @@ private slots:
         host.shoot(shotDir, QStringLiteral("EditProfile-personal"), dark);
     }
 
+    // At the client's first window size (680 x 900) the personal tab's fields and labels lie one
+    // under the other: none covers another.
+    void editProfileFieldsDoNotOverlap()
+    {
+        QVERIFY(f.signIn());
+        profile::ProfileBindings::editProfile();
+        auto *editor = qobject_cast<profile::EditProfileControlles *>(profile::ProfileBindings::editProfileController({}));
+        QVERIFY(editor);
+        ScreenHost host(QStringLiteral("EditProfileScreen"), false, editor, nullptr, 680, 900);
+        check(host);
+        QTRY_VERIFY(host.shows(QStringLiteral("editProfileFirstName")));
+        f.drain(300);
+        host.shoot(shotDir, QStringLiteral("EditProfile-personal-680"), false);
+        QList<QPair<QString, QRectF>> parts;
+        for (const char *name : {"editProfileFirstName", "editProfileLastName", "editProfileEmail", "editProfilePhone"}) {
+            for (const QString &suffix : {QStringLiteral("Label"), QStringLiteral("Field")}) {
+                QQuickItem *item = host.item(QLatin1String(name) + suffix);
+                QVERIFY2(item, qPrintable(QLatin1String(name) + suffix));
+                parts.append({QLatin1String(name) + suffix, item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
+            }
+        }
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                const QRectF common = parts[i].second.intersected(parts[j].second);
+                QVERIFY2(common.isEmpty() || common.width() < 1 || common.height() < 1,
+                         qPrintable(parts[i].first + QStringLiteral(" covers ") + parts[j].first));
+            }
+        }
+    }
+
     void settingsScreen_data() { themes_data(); }
     void settingsScreen()
     {

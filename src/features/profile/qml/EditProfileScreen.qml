@@ -170,8 +170,11 @@ Page {
                             RowLayout {
                                 Layout.fillWidth: true
                                 spacing: 10
+                                // Both fields from the top of the row: centred, a field the row
+                                // made taller slid down over the e-mail label below.
                                 LabeledTextField {
                                     objectName: "editProfileFirstName"
+                                    Layout.alignment: Qt.AlignTop
                                     Layout.preferredWidth: (cardBody.width - 80) / 3
                                     Layout.fillWidth: true
                                     label: Shell.Translate.translate("FirstName")
@@ -180,6 +183,7 @@ Page {
                                 }
                                 LabeledTextField {
                                     objectName: "editProfileLastName"
+                                    Layout.alignment: Qt.AlignTop
                                     Layout.preferredWidth: (cardBody.width - 80) * 2 / 3
                                     Layout.fillWidth: true
                                     label: Shell.Translate.translate("LastName")
