@@ -283,6 +283,45 @@ private slots:
         host.shoot(shotDir, QStringLiteral("EmailDialog-no-mail-program"), false);
     }
 
+    // The picture chooser of the form speaks Persian: its buttons.
+    void fileChooserInPersian()
+    {
+        info::ContactUsController contact;
+        ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
+        QVERIFY(host.exposed);
+        host.click(QStringLiteral("contactEmailText"));
+        QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
+        host.click(QStringLiteral("emailChooseFile"));
+        QObject *chooser = host.find(QStringLiteral("emailFileChooser"));
+        QVERIFY(chooser);
+        QTRY_VERIFY(chooser->property("visible").toBool());
+        // Every button the open chooser shows, wherever the window placed it.
+        QStringList buttons;
+        QTRY_VERIFY([&] {
+            buttons.clear();
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (item->isVisible() && item->inherits("QQuickAbstractButton")) {
+                    const QString text = item->property("text").toString();
+                    if (!text.isEmpty())
+                        buttons << text;
+                }
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            QQuickItem *root = host.window->contentItem();
+            while (root->parentItem())
+                root = root->parentItem();
+            walk(root);
+            return buttons.contains(QStringLiteral("انتخاب")) && buttons.contains(QStringLiteral("انصراف"));
+        }());
+        for (const QString &text : std::as_const(buttons)) {
+            QVERIFY2(!text.contains(QLatin1String("Open"), Qt::CaseInsensitive), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("Cancel"), Qt::CaseInsensitive), qPrintable(text));
+        }
+        host.shoot(shotDir, QStringLiteral("EmailDialog-chooser"), false);
+        QMetaObject::invokeMethod(chooser, "reject");
+    }
+
     void xdgEmailArguments()
     {
         info::MailMessage m;

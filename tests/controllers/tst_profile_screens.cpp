@@ -145,6 +145,17 @@ private slots:
         QVERIFY(!host.shows(QStringLiteral("editProfileFirstName")));
         QCOMPARE(text(host, QStringLiteral("editProfileUserTitle")), editor->userTitle());
         host.shoot(shotDir, QStringLiteral("EditProfile-address"), dark);
+        // The city picker reads right to left: its text starts at the right edge, away from the
+        // clear button at the left.
+        QQuickItem *city = host.item(QStringLiteral("editProfileCityField"));
+        QQuickItem *clear = host.item(QStringLiteral("editProfileCityClear"));
+        QVERIFY(city && clear);
+        QVERIFY(!editor->cityTitle().isEmpty());
+        QRectF start;
+        QMetaObject::invokeMethod(city, "positionToRectangle", Q_RETURN_ARG(QRectF, start), Q_ARG(int, 0));
+        QVERIFY2(start.x() > city->width() * 0.75, qPrintable(QString::number(start.x())));
+        const QRectF button = clear->mapRectToItem(city, QRectF(0, 0, clear->width(), clear->height()));
+        QVERIFY(button.right() < city->width() / 2);
         host.click(QStringLiteral("editProfileTab0"));
         QCOMPARE(editor->currentTab(), 0);
         QTRY_VERIFY(host.shows(QStringLiteral("editProfileFirstName")));

@@ -196,6 +196,10 @@ Popup {
         id: chooser
         objectName: "emailFileChooser"
         title: "انتخاب فایل"
+        // In Persian: the desktop's own words for these buttons are English where it has no
+        // Persian table.
+        acceptLabel: "انتخاب"
+        rejectLabel: "انصراف"
         nameFilters: ["تصویر (*.jpg *.jpeg *.png *.webp *.bmp)"]
         onAccepted: root.form.addAttachment(chooser.selectedFile)
     }

@@ -41,12 +41,15 @@ Column {
         placeholderTextColor: PgColors.grey(500)
         font.family: PgColors.textFontFamily
         font.pixelSize: 12
-        leftPadding: 10
-        rightPadding: 40
+        // Right to left: the text and the hint start at the right edge (the start of a line, so
+        // AlignLeft, which the mirrored layout turns round), and the clear button, anchored at the
+        // line's end, takes the left edge; the padding itself is not mirrored.
+        leftPadding: 40
+        rightPadding: 10
         topPadding: 0
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
-        horizontalAlignment: TextInput.AlignRight
+        horizontalAlignment: TextInput.AlignLeft
         selectByMouse: true
         background: Rectangle {
             radius: 7
