@@ -596,6 +596,61 @@ private slots:
         noWarnings(host);
     }
 
+    // The page being read stays in place through every resize, across the layout switch too.
+    void resizeKeepsThePageInPlace()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 680, false);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(host.window, Qt::Key_Left);
+        const int page = reader->pageIndex();
+        QCOMPARE(page, 8);
+        QQuickItem *gallery = host.find(QStringLiteral("pageGallery"));
+        QVERIFY(gallery);
+        for (int width : {600, 900, 1100, 651, 650, 680}) {
+            host.window->setWidth(width);
+            QTRY_COMPARE(gallery->width(), double(width));
+            QQuickItem *shown = host.find(QStringLiteral("pageFrame") + QString::number(page));
+            QVERIFY(shown);
+            // The shown page covers the gallery exactly: no part of another page is in view.
+            QTRY_COMPARE(shown->parentItem()->mapToItem(gallery, QPointF(0, 0)).x(), 0.0);
+            QCOMPARE(shown->parentItem()->width(), gallery->width());
+            QCOMPARE(reader->pageIndex(), page);
+        }
+        noWarnings(host);
+    }
+
+    // Marks are drawn with their page image: while the image still arrives, none floats on the
+    // blank page.
+    void marksWaitForTheirPageImage()
+    {
+        QVERIFY(!seedServiceAnnotation(firstToken(), 0,
+                                       {{QStringLiteral("type"), QStringLiteral("highlight")},
+                                        {QStringLiteral("color"), QStringLiteral("#ffd54f")},
+                                        {QStringLiteral("properties"),
+                                         QJsonObject{{QStringLiteral("start"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 0}}},
+                                                     {QStringLiteral("end"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 2}}},
+                                                     {QStringLiteral("points"), QJsonArray()}}}})
+                     .isEmpty());
+        QVERIFY(f.store->slowBody(QStringLiteral("^/books/[^/]+/(images|sec|images/sec)/0\\."), 60, 512));
+        ReaderController *reader = f.openBook(firstBook());
+        ReaderHost host(reader, 651, false);
+        QVERIFY(f.waitFor([reader] {
+            PaperController *paper = reader->getPaperController(0);
+            return reader->opening()->state() == QLatin1String("success") && paper && !paper->pageAnnotations().isEmpty();
+        }, 20000));
+        QQuickItem *image = host.find(QStringLiteral("pageImage0"));
+        QVERIFY(image);
+        QQuickItem *line = nullptr;
+        QTRY_VERIFY((line = ReaderHost::findIn(host.find(QStringLiteral("pageFrame0")), QStringLiteral("annotationLine"))));
+        QVERIFY(image->property("status").toInt() != 1); // Image.Ready: the image is still on its way
+        QVERIFY(!line->isVisible());
+        QVERIFY(f.waitFor([image] { return image->property("status").toInt() == 1; }, 20000));
+        QTRY_VERIFY(line->isVisible());
+        noWarnings(host);
+    }
+
     // ↑ and ↓ turn pages as the upright paging buttons do.
     void upAndDownTurnPages()
     {

@@ -46,8 +46,16 @@ Item {
             pageIndex: index
             isCurrent: index === root.pageIndex
         }
+        // Keeps the page being read in place. After a resize the pages take their new width only
+        // as the list lays them out again, so the page is placed again when their total width
+        // changes; placed on the width change alone, part of another page showed.
+        function keepPage() {
+            if (!swipeBack.running && !pointer.swiping)
+                positionViewAtIndex(root.pageIndex, ListView.Beginning)
+        }
         Component.onCompleted: positionViewAtIndex(root.pageIndex, ListView.Beginning)
-        onWidthChanged: positionViewAtIndex(root.pageIndex, ListView.Beginning)
+        onWidthChanged: keepPage()
+        onContentWidthChanged: keepPage()
         onCountChanged: positionViewAtIndex(root.pageIndex, ListView.Beginning)
 
         NumberAnimation {

@@ -141,10 +141,12 @@ Item {
             }
         }
 
-        // 2–5. The layers measured in laid-out page pixels.
+        // 2–5. The layers measured in laid-out page pixels, drawn with their page image and never
+        // before it (a mark on a blank page while the image still loads belongs to nothing).
         Item {
             id: overlay
             objectName: "pageOverlay" + root.pageIndex
+            visible: pageImage.status === Image.Ready
             width: root.layoutSize.width
             height: root.layoutSize.height
             transform: Scale { xScale: root.layoutScaleX; yScale: root.layoutScaleY }
