@@ -76,6 +76,8 @@ QFuture<Result<ApiResponse>> APIProvider::request(const APIRequestRepresentable 
         out.url = withQuery(address, description.query());
         out.cancelToken = description.cancelToken();
         out.progress = description.progressStream();
+        out.bodyFile = description.bodyFile();
+        out.maxBodyBytes = description.maxBodyBytes();
         break;
     case HTTPMethod::post:
         out.url = withQuery(address, description.query());
@@ -124,7 +126,13 @@ QFuture<Result<ApiResponse>> APIProvider::request(const APIRequestRepresentable 
             failure.setCancelled(reply.cancelled);
             return Result<ApiResponse>(failure);
         }
-        return ResponseMapper::map(reply, type, ResponseMapper::Flavor::provider);
+        Result<ApiResponse> mapped = ResponseMapper::map(reply, type, ResponseMapper::Flavor::provider);
+        if (mapped.isOk() && reply.bodyFile != BodyFileState::none) {
+            ApiResponse response = mapped.value();
+            response.setBodyFile(reply.bodyFile);
+            return Result<ApiResponse>::ok(std::move(response));
+        }
+        return mapped;
     });
 }
 

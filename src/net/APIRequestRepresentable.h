@@ -64,6 +64,17 @@ public:
     ProgressStream *progressStream() const { return m_progress; }
     void setProgressStream(ProgressStream *stream) { m_progress = stream; }
 
+    // A GET whose successful body goes to this file as it arrives, never whole into memory, and
+    // is stopped past maxBytes (0: no cap). The answer's bytes() are then empty and its
+    // bodyFile() tells what became of the file.
+    void setBodyFile(const QString &path, qint64 maxBytes)
+    {
+        m_bodyFile = path;
+        m_maxBodyBytes = maxBytes;
+    }
+    const QString &bodyFile() const { return m_bodyFile; }
+    qint64 maxBodyBytes() const { return m_maxBodyBytes; }
+
     // Hands this description to APIProvider::request.
     QFuture<Result<ApiResponse>> request() const;
 
@@ -80,6 +91,8 @@ private:
     ResponseType m_responseType = ResponseType::json;
     std::optional<CancelToken> m_cancelToken;
     QPointer<ProgressStream> m_progress;
+    QString m_bodyFile;
+    qint64 m_maxBodyBytes = 0;
 };
 
 } // namespace pagora::net

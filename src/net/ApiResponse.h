@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/BodyFileState.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 
@@ -16,11 +18,15 @@ public:
     int status() const { return m_status; }
     const QJsonValue &json() const { return m_json; }
     const QByteArray &bytes() const { return m_bytes; }
+    // For a body asked to go to a file (APIRequestRepresentable::setBodyFile).
+    BodyFileState bodyFile() const { return m_bodyFile; }
+    void setBodyFile(BodyFileState state) { m_bodyFile = state; }
 
 private:
     int m_status = 0;
     QJsonValue m_json;
     QByteArray m_bytes;
+    BodyFileState m_bodyFile = BodyFileState::none;
 };
 
 } // namespace pagora::net

@@ -1,7 +1,9 @@
 #include "net/HttpTransport.h"
 
+#include "net/BodyFile.h"
 #include "net/HostSlots.h"
 #include "net/NetLogging.h"
+#include "core/WhenAlive.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -201,7 +203,27 @@ void HttpTransport::start(Pending pending)
     // arrivals, and the finished body is handed on without a copy.
     auto body = std::make_shared<QByteArray>();
     reply->setReadBufferSize(kMostAtOnce);
-    connect(reply, &QNetworkReply::readyRead, this, [reply, body] {
+    // A successful body asked to go to a file never gathers in memory; an error's body (a few
+    // words from the service) still does.
+    QPointer<BodyFile> file;
+    if (!pending.request.bodyFile.isEmpty()) {
+        file = new BodyFile(pending.request.bodyFile, pending.request.maxBodyBytes, this);
+        const auto take = [reply, file] {
+            if (!file || file->full())
+                return; // left in the reply: the socket waits until the disk has caught up
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status < 200 || status > 299)
+                return;
+            if (!file->append(reply->readAll()))
+                reply->abort();
+        };
+        connect(reply, &QNetworkReply::readyRead, file, take);
+        connect(file, &BodyFile::drained, reply, take);
+    }
+    connect(reply, &QNetworkReply::readyRead, this, [reply, body, file] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (file && status >= 200 && status <= 299)
+            return;
         if (body->isEmpty()) {
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             // The length is the service's word: set aside room only for what a page or a book can be.
@@ -212,14 +234,14 @@ void HttpTransport::start(Pending pending)
     });
 
     auto shared = std::make_shared<Pending>(std::move(pending));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, shared, timedOut, host, body] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, shared, timedOut, host, body, file] {
         RawReply raw;
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         raw.hasResponse = status.isValid();
         raw.status = status.toInt();
         raw.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         raw.body = std::move(*body);
-        if (reply->isOpen())
+        if (reply->isOpen() && !(file && raw.status >= 200 && raw.status <= 299))
             raw.body.append(reply->readAll());
         raw.error = reply->error();
         raw.errorText = reply->errorString();
@@ -228,8 +250,13 @@ void HttpTransport::start(Pending pending)
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         const bool bodiless = shared->request.verb == "HEAD" || raw.status == 204
             || raw.status == 304;
+        const bool toFile = file && raw.status >= 200 && raw.status <= 299;
+        // What the reply still holds (reading waited for the disk) is the body's last piece.
+        if (toFile && reply->isOpen() && reply->bytesAvailable() > 0 && !file->append(reply->readAll()))
+            raw.error = QNetworkReply::OperationCanceledError;
+        const qint64 received = toFile ? file->received() : raw.body.size();
         if (raw.error == QNetworkReply::NoError && announced.isValid() && !bodiless
-            && !reply->hasRawHeader("Content-Encoding") && raw.body.size() < announced.toLongLong()) {
+            && !reply->hasRawHeader("Content-Encoding") && received < announced.toLongLong()) {
             raw.error = QNetworkReply::RemoteHostClosedError;
             raw.errorText = QStringLiteral("the answer ended before its announced length");
         }
@@ -239,7 +266,26 @@ void HttpTransport::start(Pending pending)
             raw.hasResponse = false;
         reply->deleteLater();
         --m_active[host];
-        complete(*shared, std::move(raw));
+        if (file) {
+            // The connection is free at once; the answer is complete once its file is.
+            const bool keep = toFile && raw.error == QNetworkReply::NoError && !raw.timedOut;
+            const bool aborted = !raw.timedOut && raw.error == QNetworkReply::OperationCanceledError
+                && !(shared->request.cancelToken && shared->request.cancelToken->isCancelled());
+            core::whenAlive(file->finish(keep), this, [this, shared, raw, aborted](BodyFileState state) mutable {
+                raw.bodyFile = state;
+                // Stopped here for going past its cap, not by the caller: an answer that came,
+                // and a body not kept.
+                if (aborted && state == BodyFileState::overCap) {
+                    raw.hasResponse = true;
+                    raw.cancelled = false;
+                    raw.error = QNetworkReply::NoError;
+                }
+                complete(*shared, std::move(raw));
+            });
+            file->deleteLater();
+        } else {
+            complete(*shared, std::move(raw));
+        }
         HostSlots::instance().release(host);
         pump(host);
     });

@@ -28,6 +28,10 @@ struct OutgoingRequest
     int idleTimeoutMs = 0;
     std::optional<CancelToken> cancelToken;
     QPointer<ProgressStream> progress;
+    // A successful answer's body goes to this file as it arrives instead of into memory
+    // (BodyFile), at most maxBodyBytes of it (0: no cap).
+    QString bodyFile;
+    qint64 maxBodyBytes = 0;
 };
 
 } // namespace pagora::net

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/BodyFileState.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QString>
@@ -17,6 +19,9 @@ struct RawReply
     QString errorText;
     bool cancelled = false;
     bool timedOut = false;
+    // When the body was asked to go to a file: what became of it (`body` is then empty, unless
+    // the answer was an error).
+    BodyFileState bodyFile = BodyFileState::none;
 
     // The request never reached the service or the connection broke underneath it.
     bool isTransportError() const

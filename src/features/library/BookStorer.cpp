@@ -34,26 +34,6 @@ namespace {
 
 const QString kEbooks = QStringLiteral("ebooks");
 
-// Writes the archive next to its final name and moves it there only when complete, so an
-// archive found on disk is always a whole one (a cut-off write leaves only the ".part" file).
-bool writeArchive(const QString &path, const QByteArray &bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    const QString part = path + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
-        QFile::remove(part);
-        return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(part, path);
-}
-
 bool writePageFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -277,36 +257,40 @@ void BookStorer::fetchArchive(int id)
         m.apiDownloadProgress = total > 0 ? double(received) / double(total) : 0.0;
         m_books->changed(token);
     });
-    const QString archive = archivePath(token);
-    core::whenAlive(LibraryRepositoryImp().download(token, current->request, progress), this,
-             [this, id, token, progress, archive](net::Result<QByteArray> answer) {
-                 progress->deleteLater();
-                 Job *running = job(id);
-                 if (!running)
-                     return;
-                 DownloadModel &m = m_books->download(token);
-                 m.apiIsDownloading = false;
-                 m_books->changed(token);
-                 if (running->cancel->load()) {
-                     finish(id, QString());
-                     return;
-                 }
-                 if (!answer.isOk()) {
-                     // The service could not be reached (the connection state learnt it from
-                     // this very request): say so, rather than that the download failed.
-                     finish(id, isOnline() ? downloadFailedMessage() : LibraryController::offlineMessage());
-                     return;
-                 }
-                 const QByteArray bytes = answer.value();
-                 core::whenAlive(QtConcurrent::run([archive, bytes] { return writeArchive(archive, bytes); }), this,
-                          [this, id](bool written) {
-                              if (!written) {
-                                  finish(id, noSpaceMessage());
-                                  return;
-                              }
-                              unpack(id);
-                          });
-             });
+    // The archive can be no larger than the book's pages may weigh, plus what zip adds to each.
+    const qint64 pages = qMax(1, current->pagesCount);
+    const qint64 maxBytes = std::min(m_limits.maxTotalBytes, pages * m_limits.maxEntryBytes) + pages * 1024 + 65536;
+    using Fetch = LibraryRepositoryImp::ArchiveFetch;
+    core::whenAlive(LibraryRepositoryImp().download(token, archivePath(token), maxBytes, current->request, progress), this,
+                    [this, id, token, progress](Fetch fetched) {
+                        progress->deleteLater();
+                        Job *running = job(id);
+                        if (!running)
+                            return;
+                        DownloadModel &m = m_books->download(token);
+                        m.apiIsDownloading = false;
+                        m_books->changed(token);
+                        if (running->cancel->load()) {
+                            finish(id, QString());
+                            return;
+                        }
+                        switch (fetched) {
+                        case Fetch::stored:
+                            unpack(id);
+                            return;
+                        case Fetch::notWritten:
+                            finish(id, noSpaceMessage());
+                            return;
+                        case Fetch::tooLarge:
+                            finish(id, storage::BookArchive::tooLargeMessage());
+                            return;
+                        case Fetch::failed:
+                            break;
+                        }
+                        // The service could not be reached (the connection state learnt it from
+                        // this very request): say so, rather than that the download failed.
+                        finish(id, isOnline() ? downloadFailedMessage() : LibraryController::offlineMessage());
+                    });
 }
 
 void BookStorer::unpack(int id)

@@ -36,16 +36,29 @@ QFuture<net::Result<QList<LibraryBookModel>>> LibraryRepositoryImp::getLibrary()
     return net::toModel<QList<LibraryBookModel>>(LibraryApi(LibraryApiType::getLibrary).request(), &fromAnswer);
 }
 
-QFuture<net::Result<QByteArray>> LibraryRepositoryImp::download(const QString &bookToken, const net::CancelToken &cancel,
-                                                               net::ProgressStream *progress)
+QFuture<LibraryRepositoryImp::ArchiveFetch> LibraryRepositoryImp::download(const QString &bookToken,
+                                                                          const QString &path, qint64 maxBytes,
+                                                                          const net::CancelToken &cancel,
+                                                                          net::ProgressStream *progress)
 {
     LibraryApi api(LibraryApiType::zipDownload, bookToken);
     api.setCancelToken(cancel);
     api.setProgressStream(progress);
+    api.setBodyFile(path, maxBytes);
     return net::APIProvider::instance().request(api).then([](const net::Result<net::ApiResponse> &answer) {
-        if (!answer.isOk() || answer.value().bytes().isEmpty())
-            return net::Result<QByteArray>(net::ServerFailure(QString()));
-        return net::Result<QByteArray>::ok(answer.value().bytes());
+        if (!answer.isOk())
+            return ArchiveFetch::failed;
+        switch (answer.value().bodyFile()) {
+        case net::BodyFileState::written:
+            return ArchiveFetch::stored;
+        case net::BodyFileState::notWritten:
+            return ArchiveFetch::notWritten;
+        case net::BodyFileState::overCap:
+            return ArchiveFetch::tooLarge;
+        case net::BodyFileState::none:
+            break;
+        }
+        return ArchiveFetch::failed;
     });
 }
 

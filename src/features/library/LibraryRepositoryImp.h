@@ -21,9 +21,13 @@ class LibraryRepositoryImp
 {
 public:
     QFuture<net::Result<QList<records::LibraryBookModel>>> getLibrary();
-    // The book's page archive as bytes; `progress` (optional) hears the bytes as they come.
-    QFuture<net::Result<QByteArray>> download(const QString &bookToken, const net::CancelToken &cancel,
-                                             net::ProgressStream *progress);
+    // What fetching a book's archive into its file came to.
+    enum class ArchiveFetch { stored, failed, notWritten, tooLarge };
+    // The book's page archive, written to `path` as it arrives (never whole in memory) and
+    // stopped past maxBytes; `progress` (optional) hears the bytes as they come. Cancelled or
+    // failed, nothing is left at `path`.
+    QFuture<ArchiveFetch> download(const QString &bookToken, const QString &path, qint64 maxBytes,
+                                   const net::CancelToken &cancel, net::ProgressStream *progress);
     // What the reader needs to open the book offline: its e-book record and its annotations.
     QFuture<net::Result<records::EbookModelPtr>> getEBook(const QString &bookToken);
     QFuture<net::Result<QList<records::AnnotaionModel>>> getAllAnnotation(const QString &bookToken);
