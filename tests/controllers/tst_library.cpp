@@ -503,6 +503,24 @@ private slots:
         QCOMPARE(f.dl(token).downloadProgress, 1.0);
     }
 
+    void aKilledClientsLeftoversGoAtTheNextStart()
+    {
+        // What a client killed while storing leaves: page files, a download cut off, and a
+        // whole archive (unpacked when its book is stored again, without downloading it).
+        f.documents = std::make_unique<QTemporaryDir>();
+        const QStringList made{QStringLiteral("bookPageabc-0"), QStringLiteral("bookPageabc-1"),
+                               QStringLiteral("bookxyz.part"), QStringLiteral("bookdef"), QStringLiteral("notes.txt")};
+        for (const QString &name : made) {
+            QFile file(f.documents->filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        f.library = shell::ServiceRegistry::instance()->put(new LibraryController);
+        f.library->setDocumentsPath(f.documents->path());
+        const QStringList kept{QStringLiteral("bookdef"), QStringLiteral("notes.txt")};
+        QVERIFY2(f.waitFor([&] { return f.documentFiles() == kept; }), qPrintable(f.documentFiles().join(u' ')));
+    }
+
     void badArchivesLeaveTheBookIdle_data()
     {
         QTest::addColumn<QString>("fault");

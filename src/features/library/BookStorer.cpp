@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,6 +43,20 @@ bool writePageFile(const QString &path, const QByteArray &bytes)
     const bool ok = file.write(bytes) == bytes.size();
     file.close();
     return ok && file.error() == QFileDevice::NoError;
+}
+
+// Page files and cut-off downloads of any book: "bookPage" + token + "-" + n, "book" + token + ".part".
+void removeLeftovers(const QString &folder)
+{
+    QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("bookPage*"), QStringLiteral("book*.part")},
+                                            QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &file : files) {
+        if (!dir.remove(file))
+            qCWarning(lcBookStorer) << "a file left by an earlier storing could not be removed";
+    }
+    if (!files.isEmpty())
+        qCInfo(lcBookStorer) << files.size() << "files left by an earlier storing removed";
 }
 
 void removeFiles(const QString &archive, const QStringList &pages)
@@ -74,6 +89,18 @@ bool BookStorer::isOnline()
 {
     auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
     return !account || !account->connectionStat() || account->connectionStat()->isConnected();
+}
+
+void BookStorer::setDocumentsPath(const QString &path)
+{
+    m_documentsPath = path;
+    // Once per folder and run: later in the run the files there belong to storings under way.
+    static QSet<QString> cleaned;
+    const QString folder = QDir(path).absolutePath();
+    if (path.isEmpty() || cleaned.contains(folder))
+        return;
+    cleaned.insert(folder);
+    m_leftoversGone = QtConcurrent::run([folder] { removeLeftovers(folder); });
 }
 
 QString BookStorer::downloadFailedMessage()
@@ -176,7 +203,12 @@ void BookStorer::start(const LibraryBookModel &book)
     ensureOfflineRecords(token);
 
     const QString archive = archivePath(token);
-    core::whenAlive(QtConcurrent::run([archive] { return QFile::exists(archive); }), this, [this, id, token](bool exists) {
+    QFuture<void> leftoversGone = m_leftoversGone;
+    const auto archiveThere = [archive, leftoversGone]() mutable {
+        leftoversGone.waitForFinished();
+        return QFile::exists(archive);
+    };
+    core::whenAlive(QtConcurrent::run(archiveThere), this, [this, id, token](bool exists) {
         Job *current = job(id);
         if (!current)
             return;

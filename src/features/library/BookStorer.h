@@ -37,7 +37,10 @@ public:
     explicit BookStorer(LibraryBookListModel *books, QObject *parent = nullptr);
     ~BookStorer() override;
 
-    void setDocumentsPath(const QString &path) { m_documentsPath = path; }
+    // The folder of the archive and page files. The first time in a run that a folder is set,
+    // what a client killed while storing left there is removed (page files, an archive cut off in
+    // its download); a whole archive stays, to be unpacked when its book is stored again.
+    void setDocumentsPath(const QString &path);
     QString documentsPath() const { return m_documentsPath; }
     void setLimits(const storage::ArchiveLimits &limits) { m_limits = limits; }
     void setBatchSize(int pages) { m_batchSize = qMax(1, pages); }
@@ -103,6 +106,8 @@ private:
     QPointer<LibraryBookListModel> m_books;
     QPointer<storage::RecordStore> m_store;
     QString m_documentsPath;
+    // The removal of the folder's leftovers; storing waits for it.
+    QFuture<void> m_leftoversGone;
     storage::ArchiveLimits m_limits;
     int m_batchSize = kBatchSize;
     QHash<QString, Job> m_jobs;
