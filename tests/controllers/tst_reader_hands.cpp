@@ -556,6 +556,49 @@ private slots:
         noWarnings(host);
     }
 
+    // A colour change the service refuses for good is put back here as it was, with one
+    // message; the next change goes through.
+    void refusedColourChangeIsPutBack()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        auto *toasts = shell::ToastModel::instance();
+        PaperController *paper = reader->getPaperController(reader->pageIndex());
+        click(host, host.find(QStringLiteral("tool_highlight")));
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        drag(host, windowPointOfWord(reader, host, words.at(0)), windowPointOfWord(reader, host, words.at(2)));
+        QVERIFY(settledWithService(reader));
+        const QList<QJsonObject> saved = ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight"));
+        QCOMPARE(saved.size(), 1);
+        const QString colour = saved.first().value(QStringLiteral("color")).toString();
+        const auto drawnColour = [paper] {
+            return paper->pageAnnotations().value(0).toMap().value(QStringLiteral("colorHex")).toString();
+        };
+        QCOMPARE(drawnColour().toLower(), colour.toLower());
+        QVERIFY(f.store->forceStatus(QStringLiteral("^/api/annotations/"), 422, 1));
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, words.at(1)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        click(host, host.find(QStringLiteral("boxColor2")));
+        QVERIFY(drawnColour().toLower() != colour.toLower());
+        QVERIFY(settledWithService(reader));
+        QVERIFY(toasts->isVisible());
+        QCOMPARE(toasts->text().trimmed(), QString::fromUtf8(reader::AnnotationSync::kRefusedMessage));
+        QCOMPARE(drawnColour().toLower(), colour.toLower());
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight")).first().value(QStringLiteral("color")).toString(), colour);
+        // The next change reaches the service.
+        QTest::keyClick(host.window, Qt::Key_Escape);
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, words.at(1)));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        click(host, host.find(QStringLiteral("boxColor1")));
+        QVERIFY(settledWithService(reader));
+        const QString changed = ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight")).first().value(QStringLiteral("color")).toString();
+        QVERIFY(changed.toLower() != colour.toLower());
+        QCOMPARE(drawnColour().toLower(), changed.toLower());
+        noWarnings(host);
+    }
+
     // Choosing an entry of the contents, bookmarks or annotations menu closes the menu.
     void menuEntryClosesTheMenu_data()
     {

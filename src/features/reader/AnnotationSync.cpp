@@ -405,6 +405,51 @@ void AnnotationSync::addNotAccepted(const QString &bookToken, const QVariantMap 
                     });
 }
 
+void AnnotationSync::refuseChange(const QString &bookToken, const QVariantMap &op)
+{
+    storage::RecordStore *store = ReaderStore::instance()->records();
+    if (!store) {
+        finish(bookToken, false);
+        return;
+    }
+    const QString rev = op.value(kRev).toString();
+    const QString id = op.value(kId).toString();
+    const QString pendingKey = PendingAnnotations::key(bookToken);
+    const QString copyKey = ReaderStore::annotationsKey(bookToken);
+    std::optional<records::AnnotaionModel> before = PendingAnnotations::beforeOf(op);
+    if (before)
+        before = before->withToken(id);
+    core::whenAlive(store->edit(ReaderStore::ebooksCollection(), {copyKey, pendingKey},
+                                [=](const Values &current) -> Writes {
+                                    Writes writes;
+                                    const QVariantList ops = PendingAnnotations::drop(opsOf(current.value(pendingKey)), rev);
+                                    writes.insert(pendingKey, ops.isEmpty() ? std::nullopt : std::optional<QVariant>(ops));
+                                    if (before && current.value(copyKey).found()) {
+                                        QList<records::AnnotaionModel> list = annotationsOf(current.value(copyKey));
+                                        bool replaced = false;
+                                        for (records::AnnotaionModel &a : list) {
+                                            if (a.token().value_or(QString()) == id) {
+                                                a = *before;
+                                                replaced = true;
+                                            }
+                                        }
+                                        if (!replaced)
+                                            list.append(*before);
+                                        writes.insert(copyKey, listValue(list));
+                                    }
+                                    return writes;
+                                }),
+                    this, [this, bookToken, before](bool ok) {
+                        tellRefused();
+                        if (ok && before)
+                            emit annotationRestored(bookToken, before->toMap());
+                        if (ok)
+                            step(bookToken);
+                        else
+                            finish(bookToken, false);
+                    });
+}
+
 void AnnotationSync::tellRefused()
 {
     shell::Tools::showDialog(QStringList{QString::fromUtf8(kRefusedMessage)});
@@ -547,14 +592,15 @@ void AnnotationSync::sendChange(const QString &bookToken, const QVariantMap &op)
     const QString token = op.value(kId).toString();
     const QString rev = op.value(kRev).toString();
     const int page = int(op.value(kPage).toLongLong());
-    auto settle = [this, bookToken, rev](int status) {
+    auto settle = [this, bookToken, rev, op](int status) {
         if (retryLater(status)) {
             finish(bookToken, false);
             return;
         }
         if (status != 200) {
             qCWarning(lcReader) << "a change of an annotation was refused with status" << status;
-            tellRefused();
+            refuseChange(bookToken, op);
+            return;
         }
         dropAndContinue(bookToken, rev);
     };
@@ -594,7 +640,7 @@ void AnnotationSync::sendChange(const QString &bookToken, const QVariantMap &op)
 void AnnotationSync::sendRemove(const QString &bookToken, const QVariantMap &op)
 {
     const QString rev = op.value(kRev).toString();
-    core::whenAlive(AccountsRepo::deleteAnnotation(op.value(kId).toString()), this, [this, bookToken, rev](int status) {
+    core::whenAlive(AccountsRepo::deleteAnnotation(op.value(kId).toString()), this, [this, bookToken, rev, op](int status) {
         // Gone already is as good as deleted.
         if (status == 200 || status == 404) {
             dropAndContinue(bookToken, rev);
@@ -605,8 +651,7 @@ void AnnotationSync::sendRemove(const QString &bookToken, const QVariantMap &op)
             return;
         }
         qCWarning(lcReader) << "a removal of an annotation was refused with status" << status;
-        tellRefused();
-        dropAndContinue(bookToken, rev);
+        refuseChange(bookToken, op);
     });
 }
 

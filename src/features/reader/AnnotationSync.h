@@ -68,6 +68,9 @@ signals:
     // The service refused for good the add of the annotation known locally as id: it is gone
     // from the local copy and the pending list.
     void annotationRefused(const QString &bookToken, const QString &id);
+    // The service refused for good a change or removal: the local copy holds the annotation as
+    // it was before it (given here) again.
+    void annotationRestored(const QString &bookToken, const QVariantMap &annotation);
 
 private:
     struct Book
@@ -90,6 +93,8 @@ private:
     // An add the service did not take: kept for later, or given up when refused for good.
     void addNotAccepted(const QString &bookToken, const QVariantMap &op, int status);
     void tellRefused();
+    // A change or removal refused for good: it leaves the list and what it changed is put back.
+    void refuseChange(const QString &bookToken, const QVariantMap &op);
     void watchConnection();
 
     EbookUsecase m_usecase;

@@ -15,6 +15,7 @@ const QString kSent = QStringLiteral("sent");
 const QString kSentContent = QStringLiteral("sentContent");
 const QString kRemoved = QStringLiteral("removed");
 const QString kPage = QStringLiteral("page");
+const QString kBefore = QStringLiteral("before");
 const QString kAdd = QStringLiteral("add");
 const QString kChange = QStringLiteral("change");
 const QString kRemove = QStringLiteral("remove");
@@ -57,16 +58,30 @@ QVariantMap PendingAnnotations::addOp(const records::AnnotaionModel &annotation)
     return op;
 }
 
-QVariantMap PendingAnnotations::changeOp(const records::AnnotaionModel &annotation)
+QVariantMap PendingAnnotations::changeOp(const records::AnnotaionModel &annotation,
+                                         const std::optional<records::AnnotaionModel> &before)
 {
     QVariantMap op = opOf(kChange, annotation.token().value_or(QString()), annotation.page_index().value_or(0));
     op.insert(kAnnotation, QVariant::fromValue(annotation));
+    if (before)
+        op.insert(kBefore, QVariant::fromValue(*before));
     return op;
 }
 
-QVariantMap PendingAnnotations::removeOp(const QString &id, qint64 page)
+QVariantMap PendingAnnotations::removeOp(const QString &id, qint64 page, const std::optional<records::AnnotaionModel> &before)
 {
-    return opOf(kRemove, id, page);
+    QVariantMap op = opOf(kRemove, id, page);
+    if (before)
+        op.insert(kBefore, QVariant::fromValue(*before));
+    return op;
+}
+
+std::optional<records::AnnotaionModel> PendingAnnotations::beforeOf(const QVariantMap &op)
+{
+    const QVariant before = op.value(kBefore);
+    if (before.metaType() != QMetaType::fromType<records::AnnotaionModel>())
+        return std::nullopt;
+    return before.value<records::AnnotaionModel>();
 }
 
 records::AnnotaionModel PendingAnnotations::annotationOf(const QVariantMap &op)
@@ -123,11 +138,19 @@ QVariantList PendingAnnotations::append(QVariantList ops, const QVariantMap &op)
             pending.insert(kRev, newRev());
             ops[add] = pending;
         } else if (const int change = find(ops, kChange, id); change >= 0) {
-            ops[change] = op;
+            // Folded into the change still waiting: what it would put back stays the first one's.
+            QVariantMap folded = op;
+            if (ops.at(change).toMap().contains(kBefore))
+                folded.insert(kBefore, ops.at(change).toMap().value(kBefore));
+            ops[change] = folded;
         } else {
             ops.append(op);
         }
     } else if (kind == kRemove) {
+        // A removal refused for good puts back the annotation as it was before any change.
+        QVariantMap removal = op;
+        if (const int change = find(ops, kChange, id); change >= 0 && ops.at(change).toMap().contains(kBefore))
+            removal.insert(kBefore, ops.at(change).toMap().value(kBefore));
         dropAll(ops, kChange, id);
         if (add >= 0) {
             QVariantMap pending = ops.at(add).toMap();
@@ -139,7 +162,7 @@ QVariantList PendingAnnotations::append(QVariantList ops, const QVariantMap &op)
                 ops.removeAt(add);
             }
         } else if (find(ops, kRemove, id) < 0) {
-            ops.append(op);
+            ops.append(removal);
         }
     }
     return ops;

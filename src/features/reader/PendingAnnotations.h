@@ -20,6 +20,7 @@ namespace pagora::reader {
 //   "sent"        add only: a request went out and its answer is unknown (it may have arrived)
 //   "sentContent" add only: what that request carried
 //   "removed"     add only: removed by the user after it was sent; deleted once its token is known
+//   "before"      change, remove: the annotation as it was before (the first change's, when several fold)
 // An annotation is pending exactly when an "add" entry names it — never because of how its token
 // looks. These functions only compute; the caller stores the result.
 class PendingAnnotations
@@ -28,8 +29,14 @@ public:
     static QString key(const QString &bookToken) { return QStringLiteral("pendingAnnotations-") + bookToken; }
 
     static QVariantMap addOp(const records::AnnotaionModel &annotation);
-    static QVariantMap changeOp(const records::AnnotaionModel &annotation);
-    static QVariantMap removeOp(const QString &id, qint64 page);
+    // before: the annotation as it was before the change or removal, put back should the
+    // service refuse it for good.
+    static QVariantMap changeOp(const records::AnnotaionModel &annotation,
+                                const std::optional<records::AnnotaionModel> &before = std::nullopt);
+    static QVariantMap removeOp(const QString &id, qint64 page,
+                                const std::optional<records::AnnotaionModel> &before = std::nullopt);
+    // The annotation an entry would put back when refused; nullopt when it holds none.
+    static std::optional<records::AnnotaionModel> beforeOf(const QVariantMap &op);
 
     // The list with op folded in: a change of a pending add changes the add; a remove of an add
     // never sent drops both (nothing is sent); a remove of a sent add marks it.

@@ -81,6 +81,7 @@ ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader)
     AnnotationSync *sync = AnnotationSync::instance();
     connect(sync, &AnnotationSync::annotationConfirmed, this, &ReaderAnnotations::onConfirmed);
     connect(sync, &AnnotationSync::annotationRefused, this, &ReaderAnnotations::onRefused);
+    connect(sync, &AnnotationSync::annotationRestored, this, &ReaderAnnotations::onRestored);
     connect(sync, &AnnotationSync::activityChanged, this, [this] {
         if (pendingRequests() == 0)
             emit requestsSettled();
@@ -545,6 +546,38 @@ void ReaderAnnotations::onRefused(const QString &bookToken, const QString &id)
     }
 }
 
+void ReaderAnnotations::onRestored(const QString &bookToken, const QVariantMap &annotation)
+{
+    if (bookToken != m_reader->bookToken() || m_reader->isPreview())
+        return;
+    // The service refused a change or removal for good: the annotation is shown as it was.
+    const QString token = tokenOf(annotation);
+    const int page = pageOf(annotation);
+    QVariantMap restored = annotation;
+    restored.insert(kPageIndex, page);
+    if (findInAll(token)) {
+        replaceInAll(token, restored, false);
+        replaceInPage(page, token, restored, false);
+    } else {
+        m_allAnnotations.append(restored);
+        emit allAnnotationsChanged();
+        m_pagedAnnotations[page].append(restored);
+    }
+    const QString type = restored.value(kType).toString();
+    if (type == kBookmark) {
+        m_reader->search()->setBookmarkToken(page, token);
+        m_reader->search()->setBookMark(page);
+        return;
+    }
+    if (PaperController *paper = m_reader->getPaperController(page)) {
+        if (type == kShape)
+            paper->updateAnnotationTextVisual(token, std::nullopt);
+        else
+            paper->updateAnnotationVisual(token, std::nullopt);
+    }
+    createAnnotationsDataForPage(page);
+}
+
 std::optional<QVariantMap> ReaderAnnotations::findInAll(const QString &token) const
 {
     for (const QVariant &item : m_allAnnotations) {
@@ -649,7 +682,7 @@ void ReaderAnnotations::updateAnnotation()
     }
     const std::optional<QVariantMap> now = findInAll(token);
     if (!m_reader->isPreview() && now)
-        saveWith(PendingAnnotations::changeOp(modelOf(*now)));
+        saveWith(PendingAnnotations::changeOp(modelOf(*now), modelOf(*stored)));
     else
         setBookAnnotationsMap();
 }
@@ -722,7 +755,7 @@ void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
     // cancel each other and nothing is sent. done(true) once nothing of the book waits any more.
     AnnotationSync *sync = AnnotationSync::instance();
     const QString bookToken = m_reader->bookToken();
-    QFuture<bool> saved = saveWith(PendingAnnotations::removeOp(token, page));
+    QFuture<bool> saved = saveWith(PendingAnnotations::removeOp(token, page, modelOf(data)));
     core::whenAlive(saved, this, [this, sync, bookToken, confirm](bool ok) {
         if (!ok) {
             confirm(false);
@@ -813,7 +846,7 @@ void ReaderAnnotations::updateAnnotationTexts()
     }
     const std::optional<QVariantMap> now = findInAll(token);
     if (!m_reader->isPreview() && now)
-        saveWith(PendingAnnotations::changeOp(modelOf(*now)));
+        saveWith(PendingAnnotations::changeOp(modelOf(*now), modelOf(*stored)));
     else
         setBookAnnotationsMap();
 }

@@ -107,6 +107,8 @@ private:
     void onConfirmed(const QString &bookToken, const QString &id, const QVariantMap &confirmed);
     // The sync gave up an add the service refused for good: it goes from the page too.
     void onRefused(const QString &bookToken, const QString &id);
+    // The sync put back an annotation whose change or removal the service refused for good.
+    void onRestored(const QString &bookToken, const QVariantMap &annotation);
     QVariantList withMeanwhile(const QVariantList &loaded, const QVariantList &pendingAdds) const;
     records::AnnotaionModel modelOf(const QVariantMap &annotation) const;
     // Writes the local copy (once it may be written) together with op in the pending list.
