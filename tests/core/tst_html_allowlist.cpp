@@ -40,6 +40,10 @@ private slots:
         QTest::newRow("end tag without its start dropped") << "a</b>c</p>" << "ac";
         QTest::newRow("crossed elements closed in order") << "<b><i>x</b>y</i>" << "<b><i>x</i></b>y";
         QTest::newRow("unclosed elements closed at the end") << "<p><b>x" << "<p><b>x</b></p>";
+        const QString farCharacter = QStringLiteral("&amp;") + QString(42, u'x') + QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("a reference before a character beyond the first plane") << farCharacter << farCharacter;
+        QTest::newRow("references: too long, no digits, no name") << "&#12345678; &#; &a; &#x1234567;"
+                                                                  << "&amp;#12345678; &amp;#; &amp;a; &amp;#x1234567;";
     }
     void sanitize()
     {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSet>
 
+#include <functional>
+
 namespace pagora::core {
 
 namespace {
@@ -43,23 +45,50 @@ QString canonical(const QString &name)
 }
 
 // A character reference as written ("&amp;", "&#1740;", "&#x6cc;") is kept; any other "&" is
-// escaped.
+// escaped. Read by hand rather than by a pattern: a pattern over a slice that ends inside a
+// surrogate pair (a character beyond the first plane right after the reference) matched
+// nothing, and the reference came out escaped twice.
 bool isEntityAt(QStringView text, qsizetype at, qsizetype *length)
 {
-    static const QRegularExpression entity(QStringLiteral("^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
-    const QRegularExpressionMatch m = entity.match(text.mid(at, 48));
-    if (!m.hasMatch())
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto isHex = [&](QChar c) { return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    qsizetype i = at + 1;
+    qsizetype most = 0;
+    std::function<bool(QChar)> accepts;
+    if (i < text.size() && text.at(i) == u'#') {
+        ++i;
+        if (i < text.size() && (text.at(i) == u'x' || text.at(i) == u'X')) {
+            ++i;
+            most = 6;
+            accepts = isHex;
+        } else {
+            most = 7;
+            accepts = isDigit;
+        }
+    } else {
+        if (i >= text.size() || !isLetter(text.at(i)))
+            return false;
+        most = 32;
+        accepts = [&](QChar c) { return isLetter(c) || isDigit(c); };
+    }
+    const qsizetype first = i;
+    while (i < text.size() && i - first < most && accepts(text.at(i)))
+        ++i;
+    const qsizetype count = i - first;
+    // A named reference has at least two characters ("&lt;"), a numeric one at least one digit.
+    if (count == 0 || (most == 32 && count < 2) || i >= text.size() || text.at(i) != u';')
         return false;
-    *length = m.capturedLength();
+    *length = i - at + 1;
     return true;
 }
 
-// Copies text, escaped, while the text budget lasts. Returns false when the budget ran out (the
-// text was cut).
-bool appendText(QString &out, QStringView text, int *budget)
+// Copies text, escaped, while the text budget lasts and the output has room. Returns false when
+// either ran out (the text was cut).
+bool appendText(QString &out, QStringView text, int *budget, qsizetype room)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (*budget <= 0)
+        if (*budget <= 0 || out.size() >= room)
             return false;
         const QChar c = text.at(i);
         if (c == u'<') {
@@ -192,7 +221,7 @@ QString HtmlAllowList::sanitize(const QString &source, const Limits &limits)
         }
         const qsizetype lt = html.indexOf(u'<', i);
         const qsizetype textEnd = lt < 0 ? html.size() : lt;
-        if (skipUntil.isEmpty() && !appendText(out, html.mid(i, textEnd - i), &budget)) {
+        if (skipUntil.isEmpty() && !appendText(out, html.mid(i, textEnd - i), &budget, limits.maxOutput)) {
             cut = true;
             break;
         }
@@ -206,7 +235,7 @@ QString HtmlAllowList::sanitize(const QString &source, const Limits &limits)
         const qsizetype gt = tagEnd(html, lt);
         if (gt < 0) {
             // An unclosed "<" is text, not markup; unless the source was cut short here.
-            if (skipUntil.isEmpty() && !longer && !appendText(out, html.mid(lt), &budget))
+            if (skipUntil.isEmpty() && !longer && !appendText(out, html.mid(lt), &budget, limits.maxOutput))
                 cut = true;
             break;
         }
