@@ -12,7 +12,7 @@ export CCACHE_NOHASHDIR=1
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CXX=clang++ CC=clang cmake -S . -B "$FUZZ_DIR" -G Ninja -DPAGORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$FUZZ_DIR" --parallel "$(nproc)"
+cmake --build "$FUZZ_DIR" --parallel "${JOBS:-$(nproc)}"
 shopt -s nullglob
 for fuzzer in "$FUZZ_DIR"/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue

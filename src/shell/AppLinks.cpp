@@ -1,5 +1,7 @@
 #include "shell/AppLinks.h"
 
+#include "core/links/PaymentReturnLink.h"
+
 #include "shell/Navigator.h"
 #include "shell/PaymentUnderWay.h"
 #include "shell/SingleInstance.h"
@@ -32,9 +34,7 @@ void AppLinks::setPaymentStatusScreen(const QUrl &screen, std::function<void()> 
 
 QString AppLinks::linkPath(const QUrl &url)
 {
-    const QString host = url.host(QUrl::FullyEncoded);
-    return host.isEmpty() ? url.path(QUrl::FullyEncoded)
-                          : QLatin1Char('/') + host + url.path(QUrl::FullyEncoded);
+    return core::PaymentReturnLink::pathOf(url);
 }
 
 void AppLinks::initDeepLinks(const QString &initialLink, SingleInstance *instance)
@@ -52,9 +52,8 @@ void AppLinks::initDeepLinks(const QString &initialLink, SingleInstance *instanc
 
 void AppLinks::openAppLink(const QString &link)
 {
-    const QUrl url(link, QUrl::StrictMode);
-    const bool ours = url.isValid() && url.scheme().compare(QLatin1String("pagora"), Qt::CaseInsensitive) == 0;
-    if (!ours || linkPath(url) != QLatin1String("/payment_back")) {
+    const std::optional<bool> outcome = core::PaymentReturnLink::outcomeOf(link);
+    if (!outcome) {
         printLine(QStringLiteral("no route for applink ") + link);
         return;
     }
@@ -64,7 +63,7 @@ void AppLinks::openAppLink(const QString &link)
         printLine(QStringLiteral("no payment under way for applink ") + link);
         return;
     }
-    const bool success = url.query(QUrl::FullyEncoded) == QLatin1String("result=success");
+    const bool success = *outcome;
     Timers::instance()->singleShot(kPaymentReturnDelayMs, this, [this, success] { showPaymentStatus(success); });
 }
 
