@@ -162,6 +162,10 @@ public:
     {
         QObject::disconnect(toastConnection);
         shell::Navigator::instance()->clear();
+        // The routes' controllers go after the release delay, on the virtual clock: let it pass
+        // before that clock goes, or a controller still waiting for an answer (the splash that a
+        // sign-in restarts) outlives its test and moves the next test's screens.
+        timers->advance(kRouteReleaseDelayMs);
         if (records)
             records->waitForIdle();
         shell::ServiceRegistry::instance()->clear();
