@@ -6,9 +6,9 @@
 #include "tst_store_support.h"
 
 #include "features/bookspage/BooksPageController.h"
+#include "support/ResidentMemory.h"
 #include "ui/cpp/Fonts.h"
 
-#include <QFile>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -40,19 +40,6 @@ private:
     static QFuture<net::Result<Tiles>> none() { return QtFuture::makeReadyFuture(net::Result<Tiles>::ok({})); }
     QString m_description;
 };
-
-// The resident memory of this process in kB, or -1 where the system does not say.
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -90,7 +77,7 @@ private slots:
     {
         QFETCH(QString, description);
         QFETCH(bool, cut);
-        const qint64 before = residentKb();
+        const qint64 before = test::residentKb();
         shell::Navigator::instance()->pushNamed(QStringLiteral("/BooksPageScreen"), {{QStringLiteral("token"), "bk"}});
         const int depth = shell::Navigator::instance()->depth();
 
@@ -110,7 +97,7 @@ private slots:
             host.click(QStringLiteral("aboutExpand"));
             QTRY_COMPARE(text->parentItem()->height(), text->implicitHeight());
         }
-        const qint64 after = residentKb();
+        const qint64 after = test::residentKb();
         if (before > 0 && after > 0)
             QVERIFY2(after - before < 150 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
 

@@ -2,9 +2,9 @@
 // never ends, clients that send their headers a line at a time, a page that reaches the test
 // controls under another host name, and a password guessed over and over.
 
+#include "support/ResidentMemory.h"
 #include "support/StoreProcess.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -38,18 +38,6 @@ int exchange(int port, const QByteArray &request)
     socket.write(request);
     socket.waitForBytesWritten(5000);
     return statusOf(socket);
-}
-
-qint64 residentKbOf(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 QByteArray login(const QString &phone, const QString &password, int port)
@@ -86,7 +74,7 @@ private slots:
     // does not grow with it.
     void chunkedBodyIsCapped()
     {
-        const qint64 before = residentKbOf(store.processId());
+        const qint64 before = pagora::test::residentKb(store.processId());
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(store.port()));
         QVERIFY(socket.waitForConnected(5000));
@@ -102,7 +90,7 @@ private slots:
         }
         QVERIFY2(sent < 512, "the whole 32 MB went in");
         QCOMPARE(statusOf(socket), 413);
-        const qint64 after = residentKbOf(store.processId());
+        const qint64 after = pagora::test::residentKb(store.processId());
         if (before > 0 && after > 0)
             QVERIFY2(after - before < 64 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(after - before)));
         QCOMPARE(exchange(store.port(), get("/api/get/version")), 200);
