@@ -287,6 +287,41 @@ private slots:
             shoot(host, screen + QStringLiteral("-last"), dark);
         }
     }
+
+    // Each introduction page plays its picture once the user reaches it with the arrow: the pages
+    // not shown first stayed on their first frame, which draws almost nothing. (Pictures move on
+    // the wall clock, so the waits here are for frames, not for virtual time.)
+    void introPagesPlayTheirPictures()
+    {
+        prepare(QStringLiteral("IntroScreen"));
+        ScreenHost host(false);
+        QVERIFY(host.exposed);
+        auto *list = host.find(QStringLiteral("introPages"))->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QStringList still;
+        for (int page = 0; page <= 3; ++page) {
+            if (page > 0) {
+                auto *next = qobject_cast<QQuickItem *>(host.find(QStringLiteral("introNext")));
+                QVERIFY(next);
+                QTest::mouseClick(host.window, Qt::LeftButton, {},
+                                  next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
+                QTRY_COMPARE(list->property("contentX").toReal(), page * list->width());
+            }
+            auto *picture = qobject_cast<QQuickItem *>(host.find(QStringLiteral("introAnimation%1").arg(page)));
+            QVERIFY(picture);
+            const QRect area = picture->mapRectToScene(QRectF(0, 0, picture->width(), picture->height())).toAlignedRect();
+            const QImage first = host.window->grabWindow().copy(area);
+            // The picture moves: a later frame differs from the one shown on arrival.
+            if (!QTest::qWaitFor([&] { return host.window->grabWindow().copy(area) != first; }, 4000))
+                still << QString::number(page + 1);
+            int most = 0;
+            (void)QTest::qWaitFor([&] { most = std::max(most, inkIn(host.window, picture)); return false; }, 2500);
+            // The first frames draw a shelf or nothing; the picture itself is thousands of pixels.
+            QVERIFY2(most > 2000, qPrintable(QStringLiteral("page %1 draws %2 pixels at most").arg(page + 1).arg(most)));
+        }
+        QVERIFY2(still.isEmpty(), qPrintable(QStringLiteral("pictures that do not move on pages ") + still.join(QLatin1Char(','))));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestSplashScreens)

@@ -56,6 +56,7 @@ Page {
                     width: Math.min(470, page.width - 48)
                     spacing: 16
                     DecorAnimation {
+                        objectName: "introAnimation" + index
                         asset: modelData.animation
                         running: view.currentIndex === index
                         Layout.alignment: Qt.AlignHCenter
