@@ -152,6 +152,10 @@ private slots:
         QCOMPARE(account->authToken(), f.token());
         QCOMPARE(account->userTitle(), user.value(QStringLiteral("title")).toString());
         QCOMPARE(f.toasts, QStringList{QStringLiteral("خوش آمدید")});
+        // It shows over the orange splash, so it is not orange itself.
+        const QColor background = shell::ToastModel::instance()->backgroundColor();
+        QVERIFY(background.isValid());
+        QVERIFY(background.lightness() < 80);
         // Back to "/" alone: the splash runs again with the new token.
         QCOMPARE(f.routeNames(), QStringList{QStringLiteral("/")});
         f.records->waitForIdle();

@@ -51,9 +51,16 @@ void SignInCompletion::tellWhenNotKept()
     });
 }
 
+QColor SignInCompletion::welcomeColor()
+{
+    // The welcome comes as the orange splash runs again: on the usual orange it did not show.
+    return QColor(0xFF212121);
+}
+
 void SignInCompletion::welcome()
 {
-    shell::ToastModel::instance()->show(shell::Translate::instance()->translate(QStringLiteral("Welcome")).toString());
+    shell::ToastModel::instance()->show(shell::Translate::instance()->translate(QStringLiteral("Welcome")).toString(),
+                                        welcomeColor());
 }
 
 void SignInCompletion::apply(const shell::LoginModel &answer, const QString &phone)

@@ -2,6 +2,7 @@
 
 #include "shell/auth/LoginModel.h"
 
+#include <QColor>
 #include <QString>
 
 namespace pagora::auth {
@@ -16,6 +17,8 @@ public:
     // The token and user only (the password reset goes on to the profile itself).
     static void store(const shell::LoginModel &answer, const QString &phone);
     static void welcome();
+    // The welcome's background: dark, to read on the splash screen it shows over.
+    static QColor welcomeColor();
     // Said when the token could not be kept anywhere (keyring and file refused it): the sign-in
     // lasts for this run only.
     static QString notKeptText();
