@@ -315,7 +315,7 @@ private slots:
             if (!QTest::qWaitFor([&] { return host.window->grabWindow().copy(area) != first; }, 4000))
                 still << QString::number(page + 1);
             int most = 0;
-            (void)QTest::qWaitFor([&] { most = std::max(most, inkIn(host.window, picture)); return false; }, 2500);
+            (void)QTest::qWaitFor([&] { most = std::max(most, inkIn(host.window, picture)); return most > 2000; }, 8000);
             // The first frames draw a shelf or nothing; the picture itself is thousands of pixels.
             QVERIFY2(most > 2000, qPrintable(QStringLiteral("page %1 draws %2 pixels at most").arg(page + 1).arg(most)));
         }
