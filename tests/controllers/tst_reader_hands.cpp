@@ -17,6 +17,8 @@
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <utility>
@@ -596,6 +598,40 @@ private slots:
         const QString changed = ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight")).first().value(QStringLiteral("color")).toString();
         QVERIFY(changed.toLower() != colour.toLower());
         QCOMPARE(drawnColour().toLower(), changed.toLower());
+        noWarnings(host);
+    }
+
+    // A note of 100 000 characters, pasted: the service will not take it; the user is told once,
+    // nothing is kept as if it were saved, and the reader goes on.
+    void hugeNoteIsToldAndNotKept()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        auto *toasts = shell::ToastModel::instance();
+        QString huge;
+        huge.reserve(100000);
+        while (huge.size() < 100000)
+            huge += QStringLiteral("یادداشت بلند C++ a+b=c 50% x&y ");
+        huge.truncate(100000);
+        QGuiApplication::clipboard()->setText(huge);
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("tool_text")));
+        typeNote(host, QString());
+        QTest::keyClick(host.window, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(reader->annotations()->justText().size(), 100000);
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        QVERIFY(toasts->isVisible());
+        QCOMPARE(toasts->text().trimmed(), QString::fromUtf8(reader::AnnotationSync::kRefusedMessage));
+        QVERIFY(ofType(serviceAnnotations(firstToken()), QStringLiteral("shape")).isEmpty());
+        QVERIFY(reader->annotations()->allAnnotations().isEmpty());
+        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
+        // Still in hand: the next note goes through.
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("tool_text")));
+        typeNote(host, QStringLiteral("کوتاه"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("shape")).size(), 1);
         noWarnings(host);
     }
 

@@ -533,6 +533,11 @@ void ReaderAnnotations::onRefused(const QString &bookToken, const QString &id)
     // The sync has taken it out of the local copy already; the page shows what is stored.
     const int page = pageOf(*local);
     const QString type = local->value(kType).toString();
+    // A box still open on it closes: there is nothing left to edit.
+    if (tokenOf(m_annotationBoxDataText) == id && m_reader->selection()->textToolbarOpen())
+        m_reader->selection()->showTextToolbar(false);
+    if (tokenOf(m_annotationBoxData) == id && m_reader->selection()->annotationBoxVisible())
+        m_reader->selection()->closeAnnotationBox();
     removeEverywhere(page, id);
     if (type == kBookmark) {
         m_reader->search()->removeBookmarkEntry(page);
