@@ -7,6 +7,7 @@
 #include "features/reader/AnnotationSync.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
+#include "features/reader/ReaderInteraction.h"
 #include "features/reader/ReaderLayout.h"
 #include "features/reader/ReaderOpening.h"
 #include "features/reader/ReaderSearch.h"
@@ -727,6 +728,43 @@ private slots:
         QVERIFY(!line->isVisible());
         QVERIFY(f.waitFor([image] { return image->property("status").toInt() == 1; }, 20000));
         QTRY_VERIFY(line->isVisible());
+        noWarnings(host);
+    }
+
+    // A saved annotation's box closed by turning the page leaves the page taking the pointer:
+    // on the new page a long press selects.
+    void pageTurnedUnderAnOpenBoxTakesThePointer()
+    {
+        QVERIFY(!seedServiceAnnotation(firstToken(), 0,
+                                       {{QStringLiteral("type"), QStringLiteral("highlight")},
+                                        {QStringLiteral("color"), QStringLiteral("#ffd54f")},
+                                        {QStringLiteral("properties"),
+                                         QJsonObject{{QStringLiteral("start"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 0}}},
+                                                     {QStringLiteral("end"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 2}}},
+                                                     {QStringLiteral("points"), QJsonArray()}}}})
+                     .isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QCOMPARE(reader->pageIndex(), 0);
+        ReaderHost host(reader, 651, false);
+        PaperController *paper = reader->getPaperController(0);
+        QVERIFY(f.waitFor([paper] { return !paper->pageAnnotations().isEmpty(); }));
+        const QVariantMap line = paper->pageAnnotations().first().toMap().value(QStringLiteral("lines")).toList().first().toMap();
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, line));
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        QCOMPARE(reader->selection()->interaction()->stateName(), QStringLiteral("SavedAnnotationBox"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("pagingNext")));
+        QCOMPARE(reader->pageIndex(), 1);
+        QVERIFY(f.waitFor([reader] { return reader->layout()->isLaidOut(1); }, 20000));
+        QVERIFY(!host.find(QStringLiteral("annotationBox"))->isVisible() || !reader->selection()->annotationBoxVisible());
+        f.pump(20);
+        QCOMPARE(reader->selection()->interaction()->stateName(), QStringLiteral("Reading"));
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        longPress(host, windowPointOfWord(reader, host, words.at(1)));
+        QCOMPARE(idsOf(reader->getPaperController(1)->selectedWords()), QList<int>{words.at(1).value(QStringLiteral("id")).toInt()});
+        QVERIFY(reader->selection()->annotationBoxVisible());
+        QVERIFY(reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString().isEmpty());
         noWarnings(host);
     }
 

@@ -740,11 +740,14 @@ void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
             paper->updateAnnotationVisual(token, std::nullopt);
     }
     setDataIsNew(true);
-    auto confirm = [this, bookmark, page, done](bool ok) {
-        if (ok) {
+    auto confirm = [this, bookmark, page, token, done](bool ok) {
+        if (ok && tokenOf(m_annotationBoxData) == token) {
+            // Only a box still on the removed annotation forgets its token.
             QVariantMap box = m_annotationBoxData;
             box.remove(kToken);
             setAnnotationBoxData(box);
+        }
+        if (ok) {
             if (bookmark)
                 m_reader->search()->setBookmarkToken(page, QString());
         }

@@ -413,6 +413,13 @@ void ReaderOpening::onPageChanged(int page)
 {
     if (page < 0 || page >= m_pagesCount)
         return;
+    const QString tool = m_reader->view()->selectedToolbar();
+    static const QStringList keepBox{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
+                                     QStringLiteral("annotations")};
+    // An open annotation box goes with the page it was on, and with it its selection and the
+    // colour it had put in hand (on the page it belongs to, before the new one is current).
+    if (!keepBox.contains(tool) && m_reader->selection()->annotationBoxVisible())
+        m_reader->selection()->clearAndCloseAnnotation(true);
     m_reader->view()->resetZoom();
     m_reader->view()->setToolbarPage(page);
     setPageInCache(page);
@@ -420,9 +427,6 @@ void ReaderOpening::onPageChanged(int page)
     m_reader->view()->setPageImageSize(pageModel(page));
     m_reader->selection()->resetPoints();
     m_reader->view()->fitPage(page);
-    const QString tool = m_reader->view()->selectedToolbar();
-    static const QStringList keepBox{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
-                                     QStringLiteral("annotations")};
     if (!keepBox.contains(tool))
         m_reader->selection()->closeAnnotationBox();
     landOnCurrentPage(page);

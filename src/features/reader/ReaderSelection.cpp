@@ -7,6 +7,7 @@
 #include "features/reader/ReaderView.h"
 
 #include "features/reader/ReaderAnnotationBox.h"
+#include "features/reader/ReaderInteraction.h"
 #include "shell/Timers.h"
 
 #include <QDebug>
@@ -22,7 +23,8 @@ const QString kId = QStringLiteral("id");
 } // namespace
 
 ReaderSelection::ReaderSelection(ReaderController *reader)
-    : QObject(reader), m_reader(reader), m_box(new ReaderAnnotationBox(reader, this))
+    : QObject(reader), m_reader(reader), m_box(new ReaderAnnotationBox(reader, this)),
+      m_interaction(new ReaderInteraction(reader, this))
 {
 }
 

@@ -11,6 +11,7 @@ namespace pagora::reader {
 
 class ReaderAnnotationBox;
 class ReaderController;
+class ReaderInteraction;
 
 // Pointer input on the page and the text selection: turns gallery points into page points through
 // the view's transform, finds the word under the pointer, keeps the run of selected words, and
@@ -37,7 +38,9 @@ class ReaderSelection : public QObject
     Q_PROPERTY(bool hasStartWord READ hasStartWord NOTIFY selectionChanged)
     Q_PROPERTY(QPointF lastPagePoint READ lastPagePoint NOTIFY selectionChanged)
     Q_PROPERTY(pagora::reader::ReaderAnnotationBox *box READ box CONSTANT)
+    Q_PROPERTY(pagora::reader::ReaderInteraction *interaction READ interaction CONSTANT)
     Q_MOC_INCLUDE("features/reader/ReaderAnnotationBox.h")
+    Q_MOC_INCLUDE("features/reader/ReaderInteraction.h")
 
 public:
     // The plain selection colour: a selection in it opens the annotation box instead of saving.
@@ -74,6 +77,8 @@ public:
     QPointF lastPagePoint() const { return m_lastPagePoint; }
     QVariantMap startWord() const { return m_startWord; }
     ReaderAnnotationBox *box() const { return m_box; }
+    // The named state the flags make, and the input the page takes in it.
+    ReaderInteraction *interaction() const { return m_interaction; }
     // The range is applied from these anchors (turning a saved annotation back into a selection).
     void setAnchors(const QVariantMap &startWord, const QVariantMap &endWord);
     QVariantMap endWord() const { return m_endWord; }
@@ -145,6 +150,7 @@ private:
 
     ReaderController *m_reader;
     ReaderAnnotationBox *m_box;
+    ReaderInteraction *m_interaction;
     quint32 m_selectionColor = selectionHighlightColor;
     QString m_selectionType = QStringLiteral("highlight");
     bool m_disableGestures = false;

@@ -86,7 +86,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton
-        cursorShape: root.selection.disableGestures && root.selection.canPan ? Qt.IBeamCursor : Qt.ArrowCursor
+        cursorShape: root.selection.interaction.dragSelects ? Qt.IBeamCursor : Qt.ArrowCursor
         preventStealing: true
 
         property real startContentX: 0
