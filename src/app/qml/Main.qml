@@ -54,6 +54,9 @@ ApplicationWindow {
         anchors.fill: parent
         navigator: Routing.root
         focus: true
+        // A minimised window is not seen: the screens are hidden with it, so every loading mark
+        // and looping picture (they run only while visible) stops and nothing is drawn.
+        visible: window.visibility !== Window.Minimized
     }
 
     // Back with the keyboard, as a browser would. The home screen answers it itself (its tabs,

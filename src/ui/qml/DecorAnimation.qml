@@ -24,7 +24,9 @@ Item {
     Loader {
         id: player
         anchors.fill: parent
-        active: root.running && root.asset.length > 0
+        // Seen as well as running: a screen may ask for its picture (the introduction's current
+        // page) while the window is minimised or the screen is covered.
+        active: root.running && root.visible && root.asset.length > 0
         onActiveChanged: if (!active) root.ready = false
         sourceComponent: LottieAnimation {
             objectName: "decorAnimation"

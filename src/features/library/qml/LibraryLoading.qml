@@ -16,6 +16,7 @@ Item {
     property real shimmer
     SequentialAnimation on shimmer {
         loops: Animation.Infinite
+        running: root.visible
         NumberAnimation { from: 0.4; to: 1; duration: 700 }
         NumberAnimation { from: 1; to: 0.4; duration: 700 }
     }

@@ -45,6 +45,7 @@ Item {
             controller: root.controller
             pageIndex: index
             isCurrent: index === root.pageIndex
+            onScreen: x + width > list.contentX && x < list.contentX + list.width
         }
         // Keeps the page being read in place. After a resize the pages take their new width only
         // as the list lays them out again, so the page is placed again when their total width

@@ -15,6 +15,9 @@ Item {
     required property int pageIndex
     // The zoomed view applies to the page being read only.
     property bool isCurrent: false
+    // Some of the page is inside the gallery's view. The neighbours are built beforehand, out of
+    // sight: their loading marks stand still until they come into view.
+    property bool onScreen: true
 
     readonly property ReaderView view: controller.view
     readonly property PaperController paper: controller.opening.state === "success" || controller.opening.pagesCount > 0
@@ -89,6 +92,7 @@ Item {
                 AppLoading {
                     anchors.centerIn: parent
                     size: 30
+                    running: visible && root.onScreen
                     visible: root.paper !== null
                              && (root.paper.imageStatus === "downloading" || root.paper.imageStatus === "initial")
                 }
@@ -96,7 +100,7 @@ Item {
                     anchors.centerIn: parent
                     width: 30
                     height: 30
-                    running: visible
+                    running: visible && root.onScreen
                     visible: root.paper !== null && root.paper.imageStatus !== "downloading"
                              && root.paper.imageStatus !== "initial"
                 }

@@ -1,0 +1,163 @@
+// What a still screen costs: the whole client (app::Startup, real timers, the platform it is given;
+// under Xvfb that is xcb with the software rasteriser) is brought to one screen and left alone;
+// then its own CPU time (user + system, every thread of the process) and the frames it draws are
+// counted over ten seconds. pagora-store runs as a separate process and is not counted.
+//
+//   bench_idle_cpu <screen> [seconds]   screen: home | library | book | reader | minimised
+//
+// Prints one line: "idle <screen> cpu% <percent of one core> frames <count> seconds <s>".
+#include "app/composition/Startup.h"
+#include "shell/Navigator.h"
+#include "storage/SettingsStore.h"
+#include "support/RunningAnimations.h"
+#include "support/StoreProcess.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <functional>
+
+using namespace pagora;
+
+namespace {
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms = 30000)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (!done()) {
+        if (wall.elapsed() > ms)
+            return false;
+        runFor(20);
+    }
+    return true;
+}
+
+QJsonObject getJson(const QString &url, const QString &token)
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("authorization", token.toUtf8());
+    request.setRawHeader("MacId", "bench-idle");
+    QNetworkReply *reply = nam.get(request);
+    waitUntil([reply] { return reply->isFinished(); });
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer;
+}
+
+QQuickItem *findVisible(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findVisible(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+#ifdef PAGORA_STORE_BIN_PATH
+    if (qEnvironmentVariableIsEmpty("PAGORA_STORE_BIN"))
+        qputenv("PAGORA_STORE_BIN", PAGORA_STORE_BIN_PATH);
+#endif
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString screen = args.value(1, QStringLiteral("home"));
+    const int seconds = args.value(2, QStringLiteral("10")).toInt();
+    const bool signedIn = screen != QLatin1String("home") && screen != QLatin1String("minimised");
+
+    test::StoreProcess store;
+    if (!store.start()) {
+        std::fprintf(stderr, "pagora-store did not start: %s\n", qPrintable(store.errorString()));
+        return 1;
+    }
+    const QString token = store.signInDemo();
+    QTemporaryDir dataDir;
+    app::Startup client(app);
+    if (client.start({QStringLiteral("pagora"), QStringLiteral("--data-dir"), dataDir.path(),
+                      QStringLiteral("--service-url"), store.baseUrl()},
+                     QProcessEnvironment())
+        != -1) {
+        std::fprintf(stderr, "the client did not start\n");
+        return 1;
+    }
+    storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+    if (signedIn)
+        storage::SettingsStore::instance()->setValue(QStringLiteral("Token"), token);
+    shell::Navigator *nav = shell::Navigator::instance();
+    if (!waitUntil([nav] { return nav->currentRoute() == QLatin1String("/Home"); })) {
+        std::fprintf(stderr, "the client did not reach the home screen (at %s)\n", qPrintable(nav->currentRoute()));
+        return 1;
+    }
+    QQuickWindow *window = client.window();
+    const auto find = [window](const QString &name) { return findVisible(window->contentItem(), name); };
+
+    runFor(2000);
+    if (screen == QLatin1String("library")) {
+        QQuickItem *tab = nullptr;
+        waitUntil([&] { return (tab = find(QStringLiteral("homeTab1"))) != nullptr; });
+        if (tab)
+            QTest::mouseClick(window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+    }
+    const QJsonArray library = getJson(store.baseUrl() + QStringLiteral("/api/library"), token).value("data").toArray();
+    if (screen == QLatin1String("book")) {
+        const QString bookToken = library.first().toObject().value("book").toObject().value("token").toString();
+        nav->pushNamed(QStringLiteral("/BooksPageScreen"), {{QStringLiteral("token"), bookToken}});
+    } else if (screen == QLatin1String("reader")) {
+        nav->pushNamed(QStringLiteral("/Reader"), {{QStringLiteral("book"), library.first().toObject().toVariantMap()}});
+    } else if (screen == QLatin1String("minimised")) {
+        window->showMinimized();
+    }
+    // Let the screen load and its entrance animations end.
+    runFor(5000);
+
+    int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuBefore = processCpuSeconds();
+    runFor(seconds * 1000);
+    const double cpu = processCpuSeconds() - cpuBefore;
+    const double elapsed = double(wall.elapsed()) / 1000.0;
+    for (const QString &line : test::runningAnimations(window))
+        std::fprintf(stderr, "moving: %s\n", qPrintable(line));
+    if (!qEnvironmentVariableIsEmpty("PAGORA_BENCH_SHOT"))
+        window->grabWindow().save(qEnvironmentVariable("PAGORA_BENCH_SHOT"));
+    std::printf("idle %s cpu%% %.2f frames %d seconds %.1f route %s\n", qPrintable(screen), 100.0 * cpu / elapsed,
+                frames, elapsed, qPrintable(nav->currentRoute()));
+    return 0;
+}
