@@ -1,5 +1,7 @@
 // A 300 KB page image through the record store (get and put, waiting for each result) against
-// the same bytes read and written as a plain file. Prints the store/file ratios at the end.
+// the same bytes read and written as a plain file. Prints the store/file ratios at the end. The
+// reads are of a stored book (its collection closed once since it was written); the hand-over
+// to the store's thread alone is BM_StoreGetAbsent.
 #include "records/EbookImages.h"
 #include "records/RecordKeys.h"
 #include "storage/RecordStore.h"
@@ -50,7 +52,9 @@ struct Fixture
         images = store.collection(RecordKeys::imageCollection(QStringLiteral("bench")));
         for (int i = 0; i < kPages; ++i)
             images.put(RecordKeys::imageKey(QStringLiteral("bench"), i), QVariant::fromValue(EbookImages(pageImage())));
-        store.waitForIdle();
+        // Read as a stored book is read when it is opened again: its pages in the collection's
+        // file, not in the log of the latest writes.
+        store.closeAll().waitForFinished();
     }
 
     QString filePath(int page) const { return dir.path() + QStringLiteral("/bookPagebench-") + QString::number(page); }
@@ -77,12 +81,22 @@ void BM_StorePut(benchmark::State &state)
 void BM_StoreGet(benchmark::State &state)
 {
     Fixture &f = fixture();
+    // The puts measured before have left their pages in the log: closed again, as the store is.
+    f.store.closeAll().waitForFinished();
     int i = 0;
     for (auto _ : state) {
         const QVariant v = f.images.get(RecordKeys::imageKey(QStringLiteral("bench"), i++ % kPages)).result();
         benchmark::DoNotOptimize(v.value<EbookImages>().bytes().size());
     }
     state.SetBytesProcessed(state.iterations() * pageImage().size());
+}
+
+// The hand-over alone: a key that is not there, so no bytes are read or decoded.
+void BM_StoreGetAbsent(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.images.get(QStringLiteral("absent")).result().isValid());
 }
 
 void BM_FilePut(benchmark::State &state)
@@ -119,6 +133,7 @@ BENCHMARK(BM_StorePut)->UseRealTime();
 BENCHMARK(BM_FilePut)->UseRealTime();
 BENCHMARK(BM_StoreGet)->UseRealTime();
 BENCHMARK(BM_FileGet)->UseRealTime();
+BENCHMARK(BM_StoreGetAbsent)->UseRealTime();
 
 // Keeps each benchmark's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter

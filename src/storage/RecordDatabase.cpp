@@ -10,6 +10,16 @@
 namespace pagora::storage {
 
 namespace {
+
+// Records are read through a memory map of the file, up to this size (more than the images of
+// the largest book): a page image spans dozens of database pages, and reading each with a system
+// call of its own made a stored page several times slower to read than the same bytes in a plain
+// file. Only how the file is read changes, not the file.
+constexpr const char *kMapTheFile = "PRAGMA mmap_size=268435456";
+
+// Values from this size on (page images) are read in place; the row query below says the same.
+constexpr qint64 kInPlaceBytes = 16384;
+
 struct StatementReset
 {
     sqlite3_stmt *stmt;
@@ -132,13 +142,18 @@ bool RecordDatabase::open(const QString &path, Durability durability)
         return false;
     }
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    // Without the map (a system that refuses it) reads are only slower.
+    sqlite3_exec(m_db, kMapTheFile, nullptr, nullptr, nullptr);
     // The log is folded into the file at each checkpoint; past the limit its file is cut back
     // then too, so one large batch of pages does not leave a log of its size behind.
     const bool ok = (m_readOnly || (exec("PRAGMA journal_mode=WAL") && exec("PRAGMA journal_size_limit=8388608")))
         && exec(durability == Durability::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")
         && (m_readOnly ? exec("SELECT count(*) FROM sqlite_schema")
                        : exec("CREATE TABLE IF NOT EXISTS records (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)"))
-        && prepare(&m_get, "SELECT value FROM records WHERE key = ?1")
+        // A small value comes with the row; a large one is read in place (get()).
+        && prepare(&m_get, "SELECT rowid, length(value), "
+                           "CASE WHEN length(value) < 16384 THEN value END "
+                           "FROM records WHERE key = ?1")
         && prepare(&m_put, "INSERT INTO records (key, value) VALUES (?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
         && prepare(&m_remove, "DELETE FROM records WHERE key = ?1");
@@ -190,8 +205,25 @@ std::optional<QByteArray> RecordDatabase::get(const QString &key, bool *failed)
         return std::nullopt;
     }
     const int rc = sqlite3_step(m_get);
-    if (rc == SQLITE_ROW)
-        return columnBlob(m_get, 0);
+    if (rc == SQLITE_ROW) {
+        const qint64 size = sqlite3_column_int64(m_get, 1);
+        if (size < kInPlaceBytes)
+            return columnBlob(m_get, 2);
+        // Copied once, from the file's pages straight into the value's own buffer (the row's
+        // value would be gathered into a buffer of the database's first, then copied again).
+        sqlite3_blob *blob = nullptr;
+        QByteArray value(size, Qt::Uninitialized);
+        const bool read = sqlite3_blob_open(m_db, "main", "records", "value", sqlite3_column_int64(m_get, 0), 0, &blob)
+                == SQLITE_OK
+            && sqlite3_blob_read(blob, value.data(), int(size), 0) == SQLITE_OK;
+        sqlite3_blob_close(blob);
+        if (read)
+            return value;
+        if (failed)
+            *failed = true;
+        fail("get");
+        return std::nullopt;
+    }
     if (rc != SQLITE_DONE) {
         if (failed)
             *failed = true;

@@ -200,7 +200,7 @@ StoredValue RecordStoreWorker::get(const QString &name, const QString &key)
     if (!db || !m_registry)
         return StoredValue(StoredValue::Status::Failed);
     bool failed = false;
-    const std::optional<QByteArray> bytes = db->get(key, &failed);
+    std::optional<QByteArray> bytes = db->get(key, &failed);
     if (failed) {
         // A damaged file is set aside: what it held is kept there, the fresh one has nothing yet.
         if (db->lastTrouble() == RecordDatabase::Trouble::Damaged && recover(name, db))
@@ -209,15 +209,15 @@ StoredValue RecordStoreWorker::get(const QString &name, const QString &key)
     }
     if (!bytes)
         return StoredValue(StoredValue::Status::Absent);
-    std::optional<QVariant> value = decode(name, key, *bytes);
+    std::optional<QVariant> value = decode(name, key, std::move(*bytes));
     if (!value)
         return StoredValue(StoredValue::Status::Damaged);
     return StoredValue(StoredValue::Status::Found, std::move(*value));
 }
 
-std::optional<QVariant> RecordStoreWorker::decode(const QString &name, const QString &key, const QByteArray &bytes)
+std::optional<QVariant> RecordStoreWorker::decode(const QString &name, const QString &key, QByteArray bytes)
 {
-    std::optional<QVariant> value = ValueCodec::decode(*m_registry, bytes);
+    std::optional<QVariant> value = ValueCodec::decode(*m_registry, std::move(bytes));
     if (!value)
         qCWarning(lcPgStore) << "damaged record in" << name << "under" << key;
     return value;

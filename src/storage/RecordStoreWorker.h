@@ -69,7 +69,7 @@ private:
     // Removes the set-aside copies of the database at `path` but the newest.
     static void keepNewestAside(const QString &path);
     void report(const QString &name, StoreProblem problem);
-    std::optional<QVariant> decode(const QString &name, const QString &key, const QByteArray &bytes);
+    std::optional<QVariant> decode(const QString &name, const QString &key, QByteArray bytes);
     bool editOnce(const QString &name, const QStringList &keys, const Edit &fn, bool *retry);
 
     QString m_folder;

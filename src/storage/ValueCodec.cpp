@@ -21,15 +21,32 @@ std::optional<QByteArray> ValueCodec::encode(const CodecRegistry &registry, cons
     return out;
 }
 
+namespace {
+
+std::optional<QVariant> readWhole(ValueReader &r)
+{
+    QVariant v = r.readValue();
+    if (!r.ok() || !r.atEnd())
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
 std::optional<QVariant> ValueCodec::decode(const CodecRegistry &registry, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || quint8(bytes.at(0)) != formatVersion)
         return std::nullopt;
     ValueReader r(bytes, registry, 1);
-    QVariant v = r.readValue();
-    if (!r.ok() || !r.atEnd())
+    return readWhole(r);
+}
+
+std::optional<QVariant> ValueCodec::decode(const CodecRegistry &registry, QByteArray &&bytes)
+{
+    if (bytes.isEmpty() || quint8(bytes.at(0)) != formatVersion)
         return std::nullopt;
-    return v;
+    ValueReader r(std::move(bytes), registry, 1);
+    return readWhole(r);
 }
 
 } // namespace pagora::storage

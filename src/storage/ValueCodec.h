@@ -22,6 +22,8 @@ public:
     // nullopt when the bytes are damaged: truncated, trailing bytes, unknown tags or type ids,
     // wrong field kinds. Never crashes on any input.
     static std::optional<QVariant> decode(const CodecRegistry &registry, const QByteArray &bytes);
+    // The same, taking the bytes over: a page image is then not copied out of them.
+    static std::optional<QVariant> decode(const CodecRegistry &registry, QByteArray &&bytes);
 };
 
 } // namespace pagora::storage

@@ -16,6 +16,11 @@ ValueReader::ValueReader(const QByteArray &data, const CodecRegistry &registry, 
 {
 }
 
+ValueReader::ValueReader(QByteArray &&data, const CodecRegistry &registry, qsizetype start)
+    : m_owned(std::move(data)), m_data(m_owned), m_registry(registry), m_pos(start)
+{
+}
+
 bool ValueReader::readByte(quint8 &out)
 {
     if (!m_ok || m_pos >= m_data.size()) {
@@ -46,6 +51,17 @@ bool ValueReader::readRaw(qsizetype size, QByteArray &out)
     if (!m_ok || size < 0 || size > m_data.size() - m_pos) {
         m_ok = false;
         return false;
+    }
+    // Below this a copy costs less than giving the whole buffer away.
+    constexpr qsizetype kHandOver = 16 * 1024;
+    if (size >= kHandOver && m_pos + size == m_data.size() && &m_data == &m_owned) {
+        // The rest of the input is this string: the buffer itself becomes it (dropping the bytes
+        // before it only moves the start). Nothing is left to read, as at the end of the input.
+        const qsizetype start = m_pos;
+        out = std::move(m_owned);
+        out.remove(0, start);
+        m_pos = 0;
+        return true;
     }
     out = m_data.mid(m_pos, size);
     m_pos += size;

@@ -18,6 +18,9 @@ class ValueReader
 public:
     // Reads from `data` starting at byte `start`.
     ValueReader(const QByteArray &data, const CodecRegistry &registry, qsizetype start = 0);
+    // The same, owning the bytes: a large byte string that ends the input (a page image) is then
+    // handed out without a copy.
+    ValueReader(QByteArray &&data, const CodecRegistry &registry, qsizetype start = 0);
 
     bool ok() const { return m_ok; }
     bool atEnd() const { return m_pos >= m_data.size(); }
@@ -35,6 +38,7 @@ private:
     bool readCount(quint64 &out);
     bool readRaw(qsizetype size, QByteArray &out);
 
+    QByteArray m_owned;
     const QByteArray &m_data;
     const CodecRegistry &m_registry;
     qsizetype m_pos;

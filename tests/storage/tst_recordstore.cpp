@@ -119,6 +119,55 @@ private slots:
         QVERIFY(await(images.keys()).isEmpty());
     }
 
+    // Large values are read in place and handed out without a copy; every size reads back
+    // byte for byte, in the store's file and in its log, and a large value that is not the last
+    // thing in its record leaves what follows it intact.
+    void valuesOfEverySizeReadBackExactly_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("reopened");
+        for (const int size : {0, 1, 16383, 16384, 300 * 1024, 2 * 1024 * 1024}) {
+            QTest::addRow("%d bytes, just written", size) << size << false;
+            QTest::addRow("%d bytes, stored", size) << size << true;
+        }
+    }
+
+    void valuesOfEverySizeReadBackExactly()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, reopened);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 131) ^ (i >> 8));
+        RecordCollection images = m_store->collection(RecordKeys::imageCollection(QStringLiteral("sizes")));
+        QVERIFY(await(images.put(QStringLiteral("image"), QVariant::fromValue(EbookImages(bytes)))));
+        QVERIFY(await(images.put(QStringLiteral("plain"), bytes)));
+        QVERIFY(await(images.put(QStringLiteral("list"), QVariantList{bytes, QStringLiteral("after")})));
+        if (reopened)
+            m_store->closeAll().waitForFinished();
+
+        QCOMPARE(await(images.get(QStringLiteral("image"))).value<EbookImages>().bytes(), bytes);
+        QCOMPARE(await(images.get(QStringLiteral("plain"))).toByteArray(), bytes);
+        QCOMPARE(await(images.get(QStringLiteral("list"))).toList(), (QVariantList{bytes, QStringLiteral("after")}));
+    }
+
+    void truncatedLargeRecordReadsAsAbsent()
+    {
+        const auto bytes = ValueCodec::encode(m_store->codecs(),
+                                              QVariant::fromValue(EbookImages(QByteArray(300 * 1024, '\x33'))));
+        QVERIFY(bytes);
+        RecordCollection images = m_store->collection(QStringLiteral("images"));
+        QVERIFY(await(images.open()));
+        QVERIFY(await(images.close()));
+        {
+            RecordDatabase db;
+            QVERIFY(db.open(m_folder + QStringLiteral("/images.db"), RecordDatabase::Durability::Full));
+            QVERIFY(db.put(QStringLiteral("page"), bytes->left(bytes->size() - 1)));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged record"));
+        QVERIFY(!await(images.get(QStringLiteral("page"))).isValid());
+    }
+
     void mutableRecordSurvivesReopen()
     {
         auto book = std::make_shared<EbookModel>();
