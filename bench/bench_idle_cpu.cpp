@@ -5,7 +5,8 @@
 //
 //   bench_idle_cpu <screen> [seconds]   screen: home | library | book | reader | minimised
 //
-// Prints one line: "idle <screen> cpu% <percent of one core> frames <count> seconds <s>".
+// Prints the percentage of one core, the frames drawn, and the same as a line of the benchmark
+// table (scripts/bench.sh).
 #include "app/composition/Startup.h"
 #include "shell/Navigator.h"
 #include "storage/SettingsStore.h"
@@ -157,7 +158,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "moving: %s\n", qPrintable(line));
     if (!qEnvironmentVariableIsEmpty("PAGORA_BENCH_SHOT"))
         window->grabWindow().save(qEnvironmentVariable("PAGORA_BENCH_SHOT"));
-    std::printf("idle %s cpu%% %.2f frames %d seconds %.1f route %s\n", qPrintable(screen), 100.0 * cpu / elapsed,
-                frames, elapsed, qPrintable(nav->currentRoute()));
+    std::printf("idle %s: %.2f %% of a core, %d frames in %.1f s (route %s)\n", qPrintable(screen),
+                100.0 * cpu / elapsed, frames, elapsed, qPrintable(nav->currentRoute()));
+    // The line scripts/bench.sh puts in its table; the goal is the baseline.
+    std::printf("figure | idle CPU, %s | %.2f | %% core | goal | %d\n", qPrintable(screen), 100.0 * cpu / elapsed,
+                screen == QLatin1String("minimised") ? 0 : 1);
     return 0;
 }
