@@ -38,6 +38,22 @@ plain() {
   "$@" >>"$OUT/$log.log" 2>&1 || echo "$name failed (see $OUT/$log.log)" >&2
 }
 
+# The full demo catalogue (its 320-page book), generated once into the temporary folder; the
+# book benchmarks share it.
+CATALOGUE="${TMPDIR:-/tmp}/pagora-bench-catalogue"
+if [ ! -f "$CATALOGUE/catalogue.json" ]; then
+  step "generating the demo catalogue into $CATALOGUE"
+  GEN=$(mktemp -d)
+  "$PAGORA_STORE_BIN" --data-dir "$GEN/data" --catalogue-dir "$CATALOGUE" --port 0 --port-file "$GEN/port" --quiet \
+    >"$GEN/log" 2>&1 &
+  GEN_PID=$!
+  while [ ! -s "$GEN/port" ] && kill -0 $GEN_PID 2>/dev/null; do sleep 0.5; done
+  kill $GEN_PID 2>/dev/null || true
+  wait $GEN_PID 2>/dev/null || true
+  rm -rf "$GEN"
+fi
+export PAGORA_BENCH_CATALOGUE="$CATALOGUE"
+
 : >"$OUT/bench_idle_cpu.log"
 for screen in home library book reader minimised; do
   plain bench_idle_cpu bench_idle_cpu "${XVFB[@]}" "$BIN/bench_idle_cpu" "$screen" 10
