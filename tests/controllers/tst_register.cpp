@@ -71,7 +71,8 @@ private slots:
     void twoStepRegistration()
     {
         RegisterController *form = openRegister();
-        fill(form, QStringLiteral("09351112233"));
+        // Typed in the international form; the code screen still names it as 0935….
+        fill(form, QStringLiteral("+98 935 111 2233"));
         QFuture<bool> asked = form->phoneVerification();
         QVERIFY(form->isLoading());
         QVERIFY(f.settle([&] { return asked.isFinished(); }));

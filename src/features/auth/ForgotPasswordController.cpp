@@ -57,7 +57,8 @@ QFuture<bool> ForgotPasswordController::requestPhoneCode(bool openCodeScreen)
     if (!isFormValid() || isLoading())
         return QtFuture::makeReadyFuture(false);
     const shell::ForgotPasswordCommand sent = command();
-    const QString typedPhone = phone();
+    // The code screen names the number as people write it, whatever form was typed.
+    const QString typedPhone = core::localPhoneForm(sent.phone);
     setIsLoading(true);
     return core::whenAlive(
         m_auth->phoneVerification(sent), this,

@@ -70,7 +70,9 @@ QFuture<bool> RegisterController::requestPhoneCode(bool openCodeScreen)
     if (!isFormValid() || isLoading())
         return QtFuture::makeReadyFuture(false);
     m_phoneCommand.phone = command().phone;
-    const QString typedPhone = phone();
+    // The code screen names the number as people write it, whatever form was typed (its masked
+    // text counts characters of a "0912…" number).
+    const QString typedPhone = core::localPhoneForm(m_phoneCommand.phone);
     setIsLoading(true);
     return core::whenAlive(
         m_auth->phoneVerification(m_phoneCommand), this,
