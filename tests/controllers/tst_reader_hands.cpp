@@ -295,6 +295,21 @@ private slots:
         noWarnings(host);
     }
 
+    // A bookmark set the moment the page shows, while the book's annotations are still on their
+    // way, reaches the service all the same.
+    void ribbonRightAfterOpeningReachesTheService()
+    {
+        ReaderController *reader = test::openReadyBook(f, firstBook());
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        const int page = reader->pageIndex();
+        click(host, onShownPage(host, reader, QStringLiteral("bookmarkToggle")));
+        QVERIFY(reader->getPaperController(page)->bookmarked());
+        QVERIFY(settledWithService(reader));
+        QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark")).size(), 1);
+        QVERIFY(reader->getPaperController(page)->bookmarked());
+    }
+
     // A book the service will not give shows its message and the reader is left.
     void unfetchableBookShowsItsMessageAndLeaves_data()
     {
