@@ -108,6 +108,24 @@ class TestReaderHands : public QObject
             .toString();
     }
 
+    // The first three words of the first paragraph, highlighted.
+    static QJsonObject firstWordsHighlight()
+    {
+        const auto at = [](int word) { return QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), word}}; };
+        return {{QStringLiteral("type"), QStringLiteral("highlight")},
+                {QStringLiteral("color"), QStringLiteral("#ffd54f")},
+                {QStringLiteral("properties"),
+                 QJsonObject{{QStringLiteral("start"), at(0)}, {QStringLiteral("end"), at(2)}, {QStringLiteral("points"), QJsonArray()}}}};
+    }
+    static QJsonObject bookmarkBody()
+    {
+        return {{QStringLiteral("type"), QStringLiteral("bookmark")},
+                {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
+                {QStringLiteral("properties"),
+                 QJsonObject{{QStringLiteral("start"), QJsonArray()}, {QStringLiteral("points"), QJsonArray()},
+                             {QStringLiteral("end"), QJsonArray()}}}};
+    }
+
     bool settledWithService(ReaderController *reader)
     {
         return f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }, 20000);
@@ -153,6 +171,17 @@ class TestReaderHands : public QObject
             return false;
         const double expected = host.window->width() - 330 + (open ? 0 : 276);
         return QTest::qWaitFor([bar, expected] { return qFuzzyCompare(bar->x() + 1, expected + 1); }, 3000);
+    }
+
+    // Opens the search menu with its tool button and types into its box.
+    void openSearchAndType(ReaderHost &host, const QString &text)
+    {
+        click(host, host.find(QStringLiteral("tool_search")));
+        QVERIFY(panelSettled(host, true));
+        QQuickItem *field = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchField"));
+        click(host, field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText(host.window, text);
     }
 
     // Types into the note box's field, after what it holds already.
@@ -208,12 +237,7 @@ private slots:
         ReaderController *reader = openReady();
         QVERIFY(reader);
         ReaderHost host(reader, 651, false);
-        click(host, host.find(QStringLiteral("tool_search")));
-        QVERIFY(panelSettled(host, true));
-        QQuickItem *field = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchField"));
-        click(host, field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        typeText(host.window, QStringLiteral("تابع"));
+        openSearchAndType(host, QStringLiteral("تابع"));
         QTest::keyClick(host.window, Qt::Key_Return);
         // The answer is shown without the typing pause having passed.
         QVERIFY(f.settle([reader] { return !reader->search()->searchResults().isEmpty(); }));
@@ -250,12 +274,7 @@ private slots:
         ReaderController *reader = openReady();
         QVERIFY(reader);
         ReaderHost host(reader, 651, false);
-        click(host, host.find(QStringLiteral("tool_search")));
-        QVERIFY(panelSettled(host, true));
-        QQuickItem *field = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchField"));
-        click(host, field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        typeText(host.window, QStringLiteral("تابع"));
+        openSearchAndType(host, QStringLiteral("تابع"));
         click(host, ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchGo")));
         QVERIFY(f.settle([reader] { return !reader->search()->searchResults().isEmpty(); }));
         QCOMPARE(reader->search()->requestsSent(), 1);
@@ -452,8 +471,10 @@ private slots:
         QVERIFY(reader);
         ReaderHost host(reader, width, false);
         QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
-        QQuickItem *icon = onShownPage(host, reader, QStringLiteral("noteIcon"));
-        QVERIFY2(icon && icon->isVisible(), "the note's icon on its page");
+        // Drawn with the page's image, once that is decoded.
+        QQuickItem *icon = nullptr;
+        QVERIFY2(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }),
+                 "the note's icon on its page");
         // The local copy holds it as a note.
         std::optional<QList<records::AnnotaionModel>> stored;
         bool read = false;
@@ -665,14 +686,7 @@ private slots:
         QFETCH(QString, menu);
         QFETCH(QString, entry);
         // Something to list in each menu: a bookmark on the third page.
-        QVERIFY(!seedServiceAnnotation(firstToken(), 2,
-                                       {{QStringLiteral("type"), QStringLiteral("bookmark")},
-                                        {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
-                                        {QStringLiteral("properties"),
-                                         QJsonObject{{QStringLiteral("start"), QJsonArray()},
-                                                     {QStringLiteral("points"), QJsonArray()},
-                                                     {QStringLiteral("end"), QJsonArray()}}}})
-                     .isEmpty());
+        QVERIFY(!seedServiceAnnotation(firstToken(), 2, bookmarkBody()).isEmpty());
         ReaderController *reader = openReady();
         QVERIFY(reader);
         QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
@@ -720,14 +734,7 @@ private slots:
     // blank page.
     void marksWaitForTheirPageImage()
     {
-        QVERIFY(!seedServiceAnnotation(firstToken(), 0,
-                                       {{QStringLiteral("type"), QStringLiteral("highlight")},
-                                        {QStringLiteral("color"), QStringLiteral("#ffd54f")},
-                                        {QStringLiteral("properties"),
-                                         QJsonObject{{QStringLiteral("start"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 0}}},
-                                                     {QStringLiteral("end"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 2}}},
-                                                     {QStringLiteral("points"), QJsonArray()}}}})
-                     .isEmpty());
+        QVERIFY(!seedServiceAnnotation(firstToken(), 0, firstWordsHighlight()).isEmpty());
         QVERIFY(f.store->slowBody(QStringLiteral("^/books/[^/]+/(images|sec|images/sec)/0\\."), 60, 512));
         ReaderController *reader = f.openBook(firstBook());
         ReaderHost host(reader, 651, false);
@@ -750,14 +757,7 @@ private slots:
     // on the new page a long press selects.
     void pageTurnedUnderAnOpenBoxTakesThePointer()
     {
-        QVERIFY(!seedServiceAnnotation(firstToken(), 0,
-                                       {{QStringLiteral("type"), QStringLiteral("highlight")},
-                                        {QStringLiteral("color"), QStringLiteral("#ffd54f")},
-                                        {QStringLiteral("properties"),
-                                         QJsonObject{{QStringLiteral("start"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 0}}},
-                                                     {QStringLiteral("end"), QJsonObject{{QStringLiteral("paragraph"), 0}, {QStringLiteral("word"), 2}}},
-                                                     {QStringLiteral("points"), QJsonArray()}}}})
-                     .isEmpty());
+        QVERIFY(!seedServiceAnnotation(firstToken(), 0, firstWordsHighlight()).isEmpty());
         ReaderController *reader = openReady();
         QVERIFY(reader);
         QCOMPARE(reader->pageIndex(), 0);
@@ -800,14 +800,8 @@ private slots:
     // The bookmarks menu lists pages in reading order (page 3 before page 11, though "10" < "2").
     void bookmarksMenuInPageOrder()
     {
-        const QJsonObject bookmark{{QStringLiteral("type"), QStringLiteral("bookmark")},
-                                   {QStringLiteral("color"), QStringLiteral("#4ea1e4")},
-                                   {QStringLiteral("properties"),
-                                    QJsonObject{{QStringLiteral("start"), QJsonArray()},
-                                                {QStringLiteral("points"), QJsonArray()},
-                                                {QStringLiteral("end"), QJsonArray()}}}};
         for (int page : {10, 2})
-            QVERIFY(!seedServiceAnnotation(firstToken(), page, bookmark).isEmpty());
+            QVERIFY(!seedServiceAnnotation(firstToken(), page, bookmarkBody()).isEmpty());
         ReaderController *reader = openReady();
         QVERIFY(reader);
         QVERIFY(f.waitFor([reader] { return reader->search()->bookmarks().size() == 2; }));
