@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <tuple>
 #include <utility>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -780,6 +781,57 @@ private slots:
         QCOMPARE(idsOf(reader->getPaperController(1)->selectedWords()), QList<int>{words.at(1).value(QStringLiteral("id")).toInt()});
         QVERIFY(reader->selection()->annotationBoxVisible());
         QVERIFY(reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString().isEmpty());
+        noWarnings(host);
+    }
+
+    // A local copy naming pages the book does not have: those are left out of the bookmarks
+    // menu, and an annotations entry for one turns to nothing; the book reads on.
+    void marksOnPagesTheBookLacksAreSkipped()
+    {
+        QList<records::AnnotaionModel> copy;
+        for (const auto &[token, page, body] : {std::tuple{QStringLiteral("bm-far"), 9999, bookmarkBody()},
+                                                std::tuple{QStringLiteral("bm-near"), 1, bookmarkBody()},
+                                                std::tuple{QStringLiteral("hl-far"), 9999, firstWordsHighlight()}}) {
+            QJsonObject json = body;
+            json.insert(QStringLiteral("token"), token);
+            json.insert(QStringLiteral("page_index"), page);
+            QString error;
+            const std::optional<records::AnnotaionModel> model = records::AnnotaionModel::fromJson(json, &error);
+            QVERIFY2(model, qPrintable(error));
+            copy.append(*model);
+        }
+        bool written = false;
+        reader::ReaderStore::instance()->putAnnotations(firstToken(), copy).then([&written](bool ok) { written = ok; });
+        QVERIFY(f.settle([&written] { return written; }));
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QCOMPARE(reader->annotations()->allAnnotations().size(), 3);
+        ReaderHost host(reader, 651, false);
+        const int page = reader->pageIndex();
+        click(host, host.find(QStringLiteral("panelMenu")));
+        QQuickItem *tool = nullptr;
+        QTRY_VERIFY((tool = host.find(QStringLiteral("tool_bookmark"))) && tool->isVisible());
+        click(host, tool);
+        QQuickItem *panel = host.find(QStringLiteral("sidePanel"));
+        QQuickItem *only = nullptr;
+        QTRY_VERIFY((only = ReaderHost::findIn(panel, QStringLiteral("bookmarkEntry0"))) && only->isVisible());
+        QCOMPARE(only->property("trailingText").toString(), reader->view()->persianDigits(2));
+        QVERIFY(!ReaderHost::findIn(panel, QStringLiteral("bookmarkEntry1")));
+        // The far highlight's entry in the annotations menu leads nowhere.
+        click(host, host.find(QStringLiteral("panelMenu")));
+        QTRY_VERIFY((tool = host.find(QStringLiteral("tool_annotations"))) && tool->isVisible());
+        click(host, tool);
+        QQuickItem *far = nullptr;
+        for (int i = 0; i < 3 && !far; ++i) {
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY((row = ReaderHost::findIn(panel, QStringLiteral("annotationEntry") + QString::number(i))));
+            if (row->property("trailingText").toString().contains(reader->view()->persianDigits(10000)))
+                far = row;
+        }
+        QVERIFY(far);
+        click(host, far);
+        f.pump(250);
+        QCOMPARE(reader->pageIndex(), page);
         noWarnings(host);
     }
 
