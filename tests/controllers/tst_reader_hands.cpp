@@ -751,6 +751,9 @@ private slots:
         QVERIFY(!line->isVisible());
         QVERIFY(f.waitFor([image] { return image->property("status").toInt() == 1; }, 20000));
         QTRY_VERIFY(line->isVisible());
+        // The dark page reloads the image; its marks stay meanwhile.
+        click(host, host.find(QStringLiteral("darkPageToggle")));
+        QVERIFY(line->isVisible());
         noWarnings(host);
     }
 

@@ -110,6 +110,11 @@ Item {
         Image {
             id: pageImage
             objectName: "pageImage" + root.pageIndex
+            // The page's image has been drawn (a switch to the dark page reloads it; its marks
+            // stay meanwhile).
+            property bool shown: false
+            onStatusChanged: if (status === Image.Ready) shown = true
+            onSourceChanged: if (source == "") shown = false
             anchors.fill: parent
             asynchronous: true
             fillMode: Image.Stretch
@@ -150,7 +155,7 @@ Item {
         Item {
             id: overlay
             objectName: "pageOverlay" + root.pageIndex
-            visible: pageImage.status === Image.Ready
+            visible: pageImage.shown
             width: root.layoutSize.width
             height: root.layoutSize.height
             transform: Scale { xScale: root.layoutScaleX; yScale: root.layoutScaleY }
