@@ -70,6 +70,7 @@ public:
     // How long a leaving route's controllers stay alive after onClose(), so its screen can slide
     // out; 0 deletes them on the next event-loop turn.
     void setReleaseDelayMs(int ms) { m_releaseDelayMs = ms; }
+    int releaseDelayMs() const { return m_releaseDelayMs; }
 
     // For the QML mirror.
     Q_INVOKABLE QVariantMap routeAt(int index) const;

@@ -9,10 +9,26 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QHash>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcRouteHost, "pagora.shell.routehost")
 
 namespace pagora::shell {
+
+namespace {
+
+// The newest host of each route. While one screen slides out and its successor slides in (the
+// home screen replaced by a new home screen), both hosts show the same route and share its
+// controller (the binding keeps the one registered); the registrations belong to the newest
+// host, so the one leaving cannot take the controller away from the one staying.
+QHash<QString, QPointer<RouteHost>> &newestHosts()
+{
+    static QHash<QString, QPointer<RouteHost>> hosts;
+    return hosts;
+}
+
+} // namespace
 
 RouteHost::RouteHost(QQuickItem *parent)
     : QQuickItem(parent)
@@ -28,12 +44,13 @@ void RouteHost::setRoute(const QString &route)
 {
     if (m_route == route)
         return;
+    // The old route's screen and registrations go under the old name.
+    if (m_complete)
+        tearDown(true);
     m_route = route;
     emit routeChanged();
-    if (m_complete) {
-        tearDown(true);
+    if (m_complete)
         build();
-    }
 }
 
 void RouteHost::setArguments(const QVariantMap &arguments)
@@ -78,9 +95,14 @@ void RouteHost::build()
         return;
     }
     ServiceRegistry *registry = ServiceRegistry::instance();
+    QPointer<RouteHost> &newest = newestHosts()[m_route];
+    if (newest && newest != this)
+        m_registrations = std::exchange(newest->m_registrations, {});
+    newest = this;
     // As the navigator does: the binding, then the controller resolved while still recording, so
     // what a lazily made controller registers is released with the host.
-    registry->beginRecording(&m_registrations);
+    QStringList made;
+    registry->beginRecording(&made);
     if (def->binding)
         def->binding();
     if (def->controller) {
@@ -89,6 +111,7 @@ void RouteHost::build()
             qCWarning(lcRouteHost) << "route" << m_route << "has no registered controller";
     }
     registry->endRecording();
+    m_registrations += made;
 
     QQmlComponent component(engine, def->screen, QQmlComponent::PreferSynchronous);
     if (!component.isReady()) {
@@ -179,6 +202,9 @@ void RouteHost::tearDown(bool notify)
         disconnect(c);
     m_watchedValues.clear();
     m_controller = nullptr;
+    auto newest = newestHosts().find(m_route);
+    if (newest != newestHosts().end() && (newest.value() == this || !newest.value()))
+        newestHosts().erase(newest);
     if (!m_registrations.isEmpty())
         ServiceRegistry::instance()->release(std::exchange(m_registrations, {}), 0);
     if (had && notify)

@@ -73,6 +73,12 @@ void TabBarController::onInit()
     // One navigator per tab with a page; its first route is the tab's page.
     m_navigators[kProfileTab] = new shell::Navigator(this);
     m_navigators[kLibraryTab] = new shell::Navigator(this);
+    // The tab pages slide out with the home screen: their controllers stay as long as the home
+    // screen's own do, or the pages would read controllers already gone.
+    for (shell::Navigator *tab : m_navigators) {
+        if (tab)
+            tab->setReleaseDelayMs(shell::Navigator::instance()->releaseDelayMs());
+    }
     m_navigators[kProfileTab]->pushNamed(kProfileRoute);
     m_navigators[kLibraryTab]->pushNamed(kLibraryRoute);
 

@@ -71,21 +71,14 @@ Page {
         model: page.controller.bookmarks
         clip: true
         boundsBehavior: Flickable.DragOverBounds
+        // Room above the first row for the refresh mark while the list reloads. (A header
+        // component cannot be made here: a bound component is refused outside its own context.)
+        topMargin: page.controller.refreshing ? 50 : 0
+        readonly property real offset: list.contentY - list.originY + list.topMargin
         onContentYChanged: {
-            const offset = list.contentY - list.originY
-            page.controller.scrollListener(offset, offset >= 0 && offset <= Math.max(0, list.contentHeight - list.height))
+            page.controller.scrollListener(list.offset, list.offset >= 0 && list.offset <= Math.max(0, list.contentHeight - list.height))
         }
-        onDragEnded: if (list.contentY - list.originY < -70) page.controller.pullToRefresh()
-
-        header: Item {
-            width: list.width
-            height: page.controller.refreshing ? 50 : 0
-            AppLoading {
-                anchors.centerIn: parent
-                size: 26
-                visible: page.controller.refreshing
-            }
-        }
+        onDragEnded: if (list.offset < -70) page.controller.pullToRefresh()
 
         delegate: BookmarkRow {
             width: list.width
@@ -137,6 +130,15 @@ Page {
                 }
             }
         }
+    }
+
+    AppLoading {
+        objectName: "bookmarkRefreshing"
+        anchors.top: list.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: list.horizontalCenter
+        size: 26
+        visible: page.controller.refreshing
     }
 
     RoundButton {
