@@ -275,5 +275,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBasket)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBasket)
 #include "tst_basket.moc"

@@ -177,5 +177,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookmark)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBookmark)
 #include "tst_bookmark.moc"

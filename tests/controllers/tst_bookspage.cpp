@@ -482,5 +482,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBooksPage)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBooksPage)
 #include "tst_bookspage.moc"

@@ -379,5 +379,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCheckout)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestCheckout)
 #include "tst_checkout.moc"

@@ -297,5 +297,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditProfile)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestEditProfile)
 #include "tst_edit_profile.moc"

@@ -132,5 +132,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForgot)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestForgot)
 #include "tst_forgot.moc"

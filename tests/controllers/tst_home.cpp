@@ -180,5 +180,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHome)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestHome)
 #include "tst_home.moc"

@@ -447,5 +447,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInfo)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestInfo)
 #include "tst_info.moc"

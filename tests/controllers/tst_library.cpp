@@ -679,5 +679,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLibrary)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestLibrary)
 #include "tst_library.moc"

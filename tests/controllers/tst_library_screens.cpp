@@ -303,5 +303,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLibraryScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestLibraryScreens)
 #include "tst_library_screens.moc"

@@ -316,5 +316,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogin)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestLogin)
 #include "tst_login.moc"

@@ -240,5 +240,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOfflineSearch)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestOfflineSearch)
 #include "tst_offline_search.moc"

@@ -177,5 +177,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrderTracking)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestOrderTracking)
 #include "tst_order_tracking.moc"

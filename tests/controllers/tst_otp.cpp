@@ -183,5 +183,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOtp)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestOtp)
 #include "tst_otp.moc"

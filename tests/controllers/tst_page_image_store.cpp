@@ -160,5 +160,6 @@ private slots:
     void cleanup() { reader::PageImageStore::instance().clear(); }
 };
 
-QTEST_GUILESS_MAIN(TestPageImageStore)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestPageImageStore)
 #include "tst_page_image_store.moc"

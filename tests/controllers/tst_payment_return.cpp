@@ -139,5 +139,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaymentReturn)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestPaymentReturn)
 #include "tst_payment_return.moc"

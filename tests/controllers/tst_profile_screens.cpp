@@ -232,5 +232,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestProfileScreens)
 #include "tst_profile_screens.moc"

@@ -277,5 +277,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileTab)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestProfileTab)
 #include "tst_profile_tab.moc"

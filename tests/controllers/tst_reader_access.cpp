@@ -439,5 +439,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderAccess)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderAccess)
 #include "tst_reader_access.moc"

@@ -617,5 +617,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderAnnotations)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderAnnotations)
 #include "tst_reader_annotations.moc"

@@ -140,5 +140,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderExport)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderExport)
 #include "tst_reader_export.moc"

@@ -440,5 +440,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderNotes)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderNotes)
 #include "tst_reader_notes.moc"

@@ -322,5 +322,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderOpening)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderOpening)
 #include "tst_reader_opening.moc"

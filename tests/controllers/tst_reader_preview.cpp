@@ -198,5 +198,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderPreview)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderPreview)
 #include "tst_reader_preview.moc"

@@ -157,5 +157,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderRepository)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderRepository)
 #include "tst_reader_repository.moc"

@@ -468,5 +468,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderScreen)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderScreen)
 #include "tst_reader_screen.moc"

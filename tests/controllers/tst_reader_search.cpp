@@ -128,5 +128,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderSearch)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderSearch)
 #include "tst_reader_search.moc"

@@ -137,5 +137,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRegister)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestRegister)
 #include "tst_register.moc"

@@ -414,5 +414,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServiceForms)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestServiceForms)
 #include "tst_service_forms.moc"

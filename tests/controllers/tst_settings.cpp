@@ -188,5 +188,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettings)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -449,5 +449,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplash)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestSplash)
 #include "tst_splash.moc"

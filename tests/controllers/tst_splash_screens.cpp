@@ -324,5 +324,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSplashScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestSplashScreens)
 #include "tst_splash_screens.moc"

@@ -269,5 +269,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartupTable)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestStartupTable)
 #include "tst_startup_table.moc"

@@ -152,5 +152,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoreScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestStoreScreens)
 #include "tst_store_screens.moc"

@@ -465,5 +465,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoreSearch)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestStoreSearch)
 #include "tst_store_search.moc"

@@ -240,5 +240,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBuyingRoad)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBuyingRoad)
 #include "tst_buying_road.moc"

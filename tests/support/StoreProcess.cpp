@@ -82,8 +82,32 @@ bool StoreProcess::start(const QStringList &extraArgs, const QString &catalogueD
         m_error = QStringLiteral("catalogue cache is locked");
         return false;
     }
-    m_process.setStandardOutputFile(m_dir->filePath(QStringLiteral("store.log")));
-    m_process.setStandardErrorFile(m_dir->filePath(QStringLiteral("store.err")));
+    m_bin = bin;
+    m_args = args;
+    return launch(portFile);
+}
+
+bool StoreProcess::restart()
+{
+    if (!m_dir || m_args.isEmpty()) {
+        m_error = QStringLiteral("pagora-store was never started");
+        return false;
+    }
+    // Back on the port the client already uses, over the same data.
+    const int port = m_port > 0 ? m_port : m_lastPort;
+    stop();
+    const int at = m_args.indexOf(QStringLiteral("--port"));
+    if (at >= 0 && port > 0)
+        m_args[at + 1] = QString::number(port);
+    const QString portFile = m_dir->filePath(QStringLiteral("port"));
+    QFile::remove(portFile);
+    return launch(portFile);
+}
+
+bool StoreProcess::launch(const QString &portFile)
+{
+    m_process.setStandardOutputFile(m_dir->filePath(QStringLiteral("store.log")), QIODevice::Append);
+    m_process.setStandardErrorFile(m_dir->filePath(QStringLiteral("store.err")), QIODevice::Append);
 #ifdef Q_OS_LINUX
     // The service ends with the test program, however that ends: a crashed or killed test leaves
     // no process and no port behind. (The signal follows the thread that starts the service,
@@ -96,7 +120,7 @@ bool StoreProcess::start(const QStringList &extraArgs, const QString &catalogueD
             ::_exit(1);
     });
 #endif
-    m_process.start(bin, args);
+    m_process.start(m_bin, m_args);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return false;
@@ -132,6 +156,8 @@ void StoreProcess::stop()
             m_process.waitForFinished(2000);
         }
     }
+    if (m_port > 0)
+        m_lastPort = m_port;
     m_port = 0;
 }
 

@@ -24,6 +24,8 @@ public:
     // (e.g. {"--latency", "200"}). catalogueDir: serve that folder instead of the cached demo one.
     bool start(const QStringList &extraArgs = {}, const QString &catalogueDir = QString());
     void stop();
+    // Starts again after stop() on the same port and the same data (the service coming back).
+    bool restart();
     bool isRunning() const;
     QString errorString() const { return m_error; }
 
@@ -59,10 +61,14 @@ public:
 
 private:
     bool admin(const QByteArray &method, const QString &path, const QByteArray &json);
+    bool launch(const QString &portFile);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QProcess m_process;
     int m_port = 0;
+    int m_lastPort = 0;
+    QString m_bin;
+    QStringList m_args;
     QString m_error;
 };
 

@@ -84,5 +84,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConnectionCap)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestConnectionCap)
 #include "tst_connection_cap.moc"

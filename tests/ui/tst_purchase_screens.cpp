@@ -531,5 +531,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPurchaseScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestPurchaseScreens)
 #include "tst_purchase_screens.moc"

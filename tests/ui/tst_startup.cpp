@@ -111,6 +111,9 @@ private slots:
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         nav->pop();
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        // The screens that left are gone once they have slid out (before virtual time moves on
+        // past their controllers' release).
+        QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
     // The home screen as the client shows it: its three tabs, each tab page the screen of its
@@ -134,6 +137,7 @@ private slots:
         QCOMPARE(findItem(home, "homeTitle")->property("text").toString(), QString("کتابخانه"));
         nav->pushNamedAndRemoveUntil("/", {});
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
+        QTRY_VERIFY(!stack->property("busy").toBool());
     }
 
     void toastShowsOverTheScreen()
@@ -173,5 +177,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(StartupTest)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(StartupTest)
 #include "tst_startup.moc"

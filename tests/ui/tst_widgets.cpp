@@ -671,5 +671,6 @@ void TestWidgets::screenshots()
     }
 }
 
-QTEST_MAIN(TestWidgets)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestWidgets)
 #include "tst_widgets.moc"

@@ -57,5 +57,6 @@ private slots:
     void cleanupTestCase() { shell::Timers::setInstance(nullptr); }
 };
 
-QTEST_MAIN(WindowTitleCheck)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(WindowTitleCheck)
 #include "WindowTitleCheck.moc"

@@ -1,0 +1,70 @@
+// The road harness itself: a first start as a new user sees it, a second start on the same data,
+// and the service going away and coming back with what it held.
+
+#include "support/RoadHarness.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace pagora;
+
+class TestRoadHarness : public QObject
+{
+    Q_OBJECT
+
+    test::RoadHarness road;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(road.startStore(), qPrintable(road.lastError()));
+    }
+
+    // The introduction on the first start only; the home screen after it and on every start after.
+    void firstStartThenTheNext()
+    {
+        QVERIFY2(road.startClient(), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("introScreen", 20000), qPrintable(road.lastError()));
+        QVERIFY2(road.click("introSkip"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("tabBarScreen"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("homeTitle"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForGone("introScreen"), qPrintable(road.lastError()));
+
+        QVERIFY2(road.restartClient(), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("tabBarScreen", 20000), qPrintable(road.lastError()));
+        QVERIFY(!road.shows("introScreen"));
+        // The tabs answer a click where they show.
+        QVERIFY2(road.click("homeTab0"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("profileSignedOut"), qPrintable(road.lastError()));
+        QVERIFY(road.showsText(QStringLiteral("ورود")));
+    }
+
+    // The service stops and starts again on the same address, holding what it held.
+    void theServiceComesBack()
+    {
+        const QString token = road.store().signInDemo();
+        QVERIFY(!token.isEmpty());
+        const QJsonObject before = road.service("GET", "/api/library", {}, token);
+        QVERIFY(!before.value("data").toArray().isEmpty());
+        const QString address = road.store().baseUrl();
+
+        road.stopStore();
+        int status = 0;
+        road.service("GET", "/api/library", {}, token, &status);
+        QCOMPARE(status, 0);
+
+        QVERIFY2(road.restartStore(), qPrintable(road.store().errorString()));
+        QCOMPARE(road.store().baseUrl(), address);
+        QCOMPARE(road.service("GET", "/api/library", {}, token, &status), before);
+        QCOMPARE(status, 200);
+    }
+
+    void cleanupTestCase()
+    {
+        road.stopClient();
+    }
+};
+
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestRoadHarness)
+#include "tst_road_harness.moc"

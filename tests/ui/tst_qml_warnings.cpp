@@ -1,0 +1,140 @@
+// QML warnings fail the test that prints them: the test program is run again here on a test
+// function that prints one on purpose, and must fail; and which messages count as QML problems.
+
+#include "support/QmlWarnings.h"
+
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+#include <memory>
+
+using namespace pagora;
+
+namespace {
+
+// Set in the child run only: the functions below print a QML warning on purpose there.
+const char *const kOnPurpose = "PAGORA_QML_WARNING_ON_PURPOSE";
+
+bool onPurpose()
+{
+    return qEnvironmentVariableIsSet(kOnPurpose);
+}
+
+} // namespace
+
+class TestQmlWarnings : public QObject
+{
+    Q_OBJECT
+
+    // Kept to the end of the program in the child run, so its QML goes with the test object.
+    std::unique_ptr<QQmlEngine> lateEngine;
+    std::unique_ptr<QObject> lateObject;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString output;
+    };
+    static Run runChild(const QString &function)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kOnPurpose), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {function});
+        if (!child.waitForFinished(60000))
+            return {};
+        return {child.exitCode(), QString::fromUtf8(child.readAll())};
+    }
+
+private slots:
+    void classifiesMessages_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("type error in a binding") << int(QtWarningMsg) << "default" << "qrc:/qt/qml/Pagora/Features/LibraryScreen.qml"
+                                                 << "qrc:/qt/qml/Pagora/Features/LibraryScreen.qml:40: TypeError: Cannot read property 'count' of null" << true;
+        QTest::newRow("of null without a place") << int(QtWarningMsg) << "default" << "" << "TypeError: Cannot read property 'x' of null" << true;
+        QTest::newRow("reference error") << int(QtWarningMsg) << "default" << "" << "qrc:/a/B.qml:3: ReferenceError: foo is not defined" << true;
+        QTest::newRow("binding loop") << int(QtWarningMsg) << "default" << "" << "QML Item: Binding loop detected for property \"width\"" << true;
+        QTest::newRow("unknown property") << int(QtWarningMsg) << "default" << "" << "qrc:/a/B.qml:7:5: Cannot assign to non-existent property \"colour\"" << true;
+        QTest::newRow("own asset missing") << int(QtWarningMsg) << "default" << "" << "QML Image: Cannot open: qrc:/assets/icons/none.svg" << true;
+        QTest::newRow("a cover that did not load") << int(QtWarningMsg) << "default" << "qrc:/qt/qml/Pagora/Ui/CachImage.qml"
+                                                   << "qrc:/qt/qml/Pagora/Ui/CachImage.qml:21:5: QML QQuickImage*: Error opening /data/covers/none.jpg: No such file or directory" << false;
+        QTest::newRow("a service picture that did not decode") << int(QtWarningMsg) << "default" << ""
+                                                   << "qrc:/a/Host.qml:14:1: QML QQuickText: Error decoding: http://127.0.0.1:1/p: Unsupported image format" << false;
+        QTest::newRow("own icon that did not load") << int(QtWarningMsg) << "default" << "qrc:/qt/qml/Pagora/Ui/Icon.qml"
+                                                   << "qrc:/qt/qml/Pagora/Ui/Icon.qml:3:5: QML QQuickImage: Cannot open: qrc:/assets/icons/gone.svg" << true;
+        QTest::newRow("console.warn") << int(QtWarningMsg) << "js" << "" << "no toast view" << true;
+        QTest::newRow("qml category") << int(QtCriticalMsg) << "qml" << "" << "something" << true;
+        QTest::newRow("debug line of QML") << int(QtDebugMsg) << "qml" << "qrc:/a/B.qml" << "TypeError: shown at debug level" << false;
+        QTest::newRow("a store warning") << int(QtWarningMsg) << "pagora.store" << "" << "the collection could not be opened" << false;
+        QTest::newRow("a network warning") << int(QtWarningMsg) << "pagora.net" << "" << "request failed: connection refused" << false;
+    }
+    void classifiesMessages()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(bool, problem);
+        QCOMPARE(test::QmlWarnings::isQmlProblem(QtMsgType(type), category, file, message), problem);
+    }
+
+    // A test function that prints a TypeError fails, at once and with the line shown.
+    void aWarningInATestFailsIt()
+    {
+        if (onPurpose())
+            QSKIP("the parent run");
+        const Run run = runChild(QStringLiteral("printsATypeError"));
+        QVERIFY2(run.exitCode > 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("FAIL!  : TestQmlWarnings::printsATypeError() QML warning:")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("of null")), qPrintable(run.output));
+    }
+
+    // One printed while the test object and its QML are torn down, after the last test function.
+    void aWarningAtTearDownFailsTheProgram()
+    {
+        if (onPurpose())
+            QSKIP("the parent run");
+        const Run run = runChild(QStringLiteral("keepsQmlThatWarnsWhenItGoes"));
+        QVERIFY2(run.exitCode > 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("QML warnings were printed outside the test functions")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("of null")), qPrintable(run.output));
+    }
+
+    void printsATypeError()
+    {
+        if (!onPurpose())
+            QSKIP("run by aWarningInATestFailsIt only");
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property QtObject other: null\n property int n: other.count }\n",
+                          QUrl(QStringLiteral("qrc:/on_purpose/Broken.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY(made);
+    }
+
+    void keepsQmlThatWarnsWhenItGoes()
+    {
+        if (!onPurpose())
+            QSKIP("run by aWarningAtTearDownFailsTheProgram only");
+        lateEngine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(lateEngine.get());
+        component.setData("import QtQml\nQtObject { property QtObject other: null\n"
+                          " Component.onDestruction: console.log(other.name) }\n",
+                          QUrl(QStringLiteral("qrc:/on_purpose/Late.qml")));
+        lateObject.reset(component.create());
+        QVERIFY(lateObject);
+    }
+};
+
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestQmlWarnings)
+#include "tst_qml_warnings.moc"
