@@ -139,5 +139,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAuthFields)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestAuthFields)
 #include "tst_auth_fields.moc"

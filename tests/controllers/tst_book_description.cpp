@@ -107,5 +107,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBookDescription)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBookDescription)
 #include "tst_book_description.moc"

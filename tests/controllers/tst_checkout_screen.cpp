@@ -220,5 +220,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCheckoutScreen)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestCheckoutScreen)
 #include "tst_checkout_screen.moc"

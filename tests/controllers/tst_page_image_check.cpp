@@ -80,5 +80,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPageImageCheck)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestPageImageCheck)
 #include "tst_page_image_check.moc"

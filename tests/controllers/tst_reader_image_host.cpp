@@ -54,5 +54,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderImageHost)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderImageHost)
 #include "tst_reader_image_host.moc"

@@ -51,5 +51,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClosingAtExit)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestClosingAtExit)
 #include "tst_closing_at_exit.moc"

@@ -82,5 +82,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaymentColdStart)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestPaymentColdStart)
 #include "tst_payment_cold_start.moc"
