@@ -71,5 +71,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfileAfterPurchase)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestProfileAfterPurchase)
 #include "tst_profile_after_purchase.moc"

@@ -876,5 +876,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderHands)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReaderHands)
 #include "tst_reader_hands.moc"

@@ -147,5 +147,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStoreSearchScreen)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestStoreSearchScreen)
 #include "tst_store_search_screen.moc"
