@@ -146,5 +146,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStillScreens)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestStillScreens)
 #include "tst_still_screens.moc"
