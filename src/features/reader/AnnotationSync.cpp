@@ -209,9 +209,11 @@ QFuture<bool> AnnotationSync::save(const QString &bookToken, std::optional<QList
                    }
                    return writes;
                })
-        , this, [this](bool ok) {
+        , this, [this, bookToken, op](bool ok) {
             if (!ok)
                 qCWarning(lcReader) << "annotations could not be saved; they stay in memory";
+            if (!ok && op)
+                sendUnsaved(bookToken, *op);
             end();
             return ok;
         });

@@ -29,6 +29,9 @@ class AnnotationSync : public QObject
 {
     Q_OBJECT
 public:
+    // Said at the moment a change could not be kept on this device (a read-only or damaged
+    // collection); it still goes to the service.
+    static constexpr const char *kNotKeptMessage = "این تغییر روی این دستگاه ذخیره نشد؛ به سرور فرستاده می‌شود اما پس از بستن کتاب روی این دستگاه دیده نمی‌شود.";
     // Said once when the service refuses a change for good (it is then given up).
     static constexpr const char *kRefusedMessage = "سرویس یکی از تغییرهای یادداشت‌ها و نشانه‌ها را نپذیرفت؛ آن تغییر کنار گذاشته شد.";
 
@@ -96,6 +99,10 @@ private:
     // A change or removal refused for good: it leaves the list and what it changed is put back.
     void refuseChange(const QString &bookToken, const QVariantMap &op);
     void watchConnection();
+    // A change whose pending entry could not be written: the user hears of it now, and it is
+    // sent straight from memory (it cannot wait in the pending list).
+    void sendUnsaved(const QString &bookToken, const QVariantMap &op);
+    void tellNotKept();
 
     EbookUsecase m_usecase;
     QHash<QString, Book> m_books;

@@ -1,0 +1,118 @@
+// A book's local copy that cannot be written (its collection file turned read-only while the
+// reader is open): a highlight made then is drawn, reaches the service, takes the service's
+// token, and the user is told at that moment that the device could not keep it.
+
+#include "tst_reader_support.h"
+
+#include "core/annotation/TemporaryToken.h"
+#include "features/reader/AnnotationSync.h"
+#include "features/reader/PaperController.h"
+#include "features/reader/ReaderAnnotations.h"
+#include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderSelection.h"
+#include "shell/ToastModel.h"
+#include "storage/CollectionFiles.h"
+#include "storage/RecordStore.h"
+
+using namespace pagora;
+using pagora::reader::ReaderController;
+
+class TestReaderReadOnlyCopy : public QObject
+{
+    Q_OBJECT
+
+    test::ReaderFixture f;
+    QStringList m_toasts;
+    QMetaObject::Connection m_toastWatch;
+    QString m_readOnly;
+
+    bool settled(ReaderController *reader)
+    {
+        return f.settle([reader] {
+            return reader::AnnotationSync::instance()->activity() == 0 && reader->annotations()->pendingRequests() == 0;
+        }, 30000);
+    }
+
+    int onServiceAt(const QString &bookToken, const QJsonObject &where)
+    {
+        int count = 0;
+        const QJsonDocument list = test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/e-books/") + bookToken
+                                                       + QStringLiteral("/annotations"),
+                                                   "GET", {}, f.token);
+        for (const QJsonValue &v : list.array())
+            count += v.toObject().value(QStringLiteral("properties")).toObject() == where ? 1 : 0;
+        return count;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(f.start(), "pagora-store with a signed-in demo user"); }
+    void init()
+    {
+        f.beginTest();
+        m_toasts.clear();
+        m_toastWatch = connect(shell::ToastModel::instance(), &shell::ToastModel::changed, this, [this] {
+            if (shell::ToastModel::instance()->isVisible())
+                m_toasts.append(shell::ToastModel::instance()->text());
+        });
+    }
+    void cleanup()
+    {
+        disconnect(m_toastWatch);
+        if (!m_readOnly.isEmpty())
+            QFile::setPermissions(m_readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_readOnly.clear();
+        f.endTest();
+    }
+
+    void aHighlightThatCannotBeKeptReachesTheServiceAndIsTold()
+    {
+        const QJsonObject entry = f.library.first();
+        const QString bookToken = test::ReaderFixture::bookToken(entry);
+        auto *reader = new ReaderController();
+        reader->setRouteArguments({{QStringLiteral("book"), entry.toVariantMap()}});
+        shell::ServiceRegistry::instance()->put(reader);
+        reader->runInit();
+        reader->runReady();
+        QVERIFY(f.waitFor([reader] { return reader->opening()->state() == QLatin1String("success") && reader->layout()->isLaidOut(0); }));
+        QVERIFY(settled(reader));
+
+        // The collection's file turns read-only; the store finds out at its next write.
+        storage::RecordStore *records = reader::ReaderStore::instance()->records();
+        QFuture<bool> closed = records->closeCollection(QStringLiteral("ebooks"));
+        QVERIFY(f.settle([&closed] { return closed.isFinished(); }));
+        m_readOnly = f.dataDir->filePath(storage::CollectionFiles::fileName(QStringLiteral("ebooks")));
+        QVERIFY(QFile::setPermissions(m_readOnly, QFileDevice::ReadOwner));
+        QFuture<bool> refused = records->put(QStringLiteral("ebooks"), QStringLiteral("last-page-") + bookToken, qint64(1));
+        QVERIFY(f.settle([&refused] { return refused.isFinished(); }));
+        QVERIFY(!refused.result());
+        f.pump(3000); // the message about the collection has come and gone
+        m_toasts.clear();
+
+        const QVariantList words = reader->layout()->wordsByPage(0);
+        QVERIFY(words.size() >= 3);
+        reader->selection()->setSelectionColor(0xffffeb3b);
+        reader->annotations()->highlight(words.at(0).toMap(), words.at(2).toMap());
+        const QVariantMap made = reader->annotations()->allAnnotations().constLast().toMap();
+        QVERIFY(core::TemporaryToken::looksTemporary(made.value(QStringLiteral("token")).toString()));
+        QVERIFY(settled(reader));
+
+        // Told at the moment it happened.
+        const QString told = QString::fromUtf8(reader::AnnotationSync::kNotKeptMessage);
+        QVERIFY2(std::any_of(m_toasts.cbegin(), m_toasts.cend(), [&told](const QString &t) { return t.trimmed() == told; }),
+                 qPrintable(m_toasts.join(u'|')));
+        // On the service, once.
+        const QJsonObject where = QJsonObject::fromVariantMap(made.value(QStringLiteral("properties")).toMap());
+        QCOMPARE(onServiceAt(bookToken, where), 1);
+        // Drawn under the service's token.
+        const QString now = reader->annotations()->allAnnotations().constLast().toMap().value(QStringLiteral("token")).toString();
+        QVERIFY(!now.isEmpty());
+        QVERIFY(!core::TemporaryToken::looksTemporary(now));
+        bool drawn = false;
+        for (const QVariant &a : reader->getPaperController(0)->pageAnnotations())
+            drawn = drawn || a.toMap().value(QStringLiteral("token")).toString() == now;
+        QVERIFY(drawn);
+    }
+};
+
+QTEST_MAIN(TestReaderReadOnlyCopy)
+#include "tst_reader_readonly_copy.moc"
