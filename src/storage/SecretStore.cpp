@@ -105,6 +105,15 @@ void SecretStore::setKeyring(std::shared_ptr<Keyring> keyring)
 
 void SecretStore::abandonKeyring()
 {
+    if (m_pendingWrite && *m_pendingWrite) {
+        // A write the keyring holds on to (its prompt left open) is taken as refused: the file
+        // keeps the secret now, rather than nowhere if the client is closed meanwhile.
+        const auto take = std::exchange(*m_pendingWrite, {});
+        m_pendingWrite.reset();
+        qCDebug(lcPgSettings) << "the keyring did not take a secret in time";
+        take(Keyring::Status::failed);
+        return;
+    }
     if (!m_pendingRead || !*m_pendingRead)
         return;
     const Done done = std::exchange(*m_pendingRead, Done());
@@ -332,24 +341,34 @@ void SecretStore::keyringWrite(const QString &key, const QString *value, Done do
                                std::function<void(bool)> result)
 {
     QPointer<SecretStore> self(this);
+    // The answer, taken once: by the keyring, or by abandonKeyring() as a refusal.
+    auto answer = std::make_shared<std::function<void(Keyring::Status)>>(
+        [self, done, result, removing = value == nullptr](Keyring::Status status) {
+            const bool ok = status == Keyring::Status::ok || (removing && status == Keyring::Status::notFound);
+            if (ok || !self) {
+                result(ok);
+                done();
+                return;
+            }
+            // A keyring that will not take a secret (a new keyring's password prompt cancelled,
+            // access refused, no answer at all) is no place for the sign-in: from now on the
+            // owner-only file keeps every secret, this one included. A refused removal goes the
+            // same way, so the entry left in the keyring is not read again.
+            self->m_backend = Backend::file;
+            announceFallback(QStringLiteral("the system keyring refused a secret; secrets "
+                                            "are kept in an owner-only file:"),
+                             self->fallbackFilePath());
+            self->writeFile(done, result);
+        });
+    m_pendingWrite = answer;
     m_keyring->write(m_service, key, value ? std::optional<QString>(*value) : std::nullopt, this,
-                     [self, done, result, removing = value == nullptr](Keyring::Status status) {
-                         const bool ok = status == Keyring::Status::ok
-                             || (removing && status == Keyring::Status::notFound);
-                         if (ok || !self) {
-                             result(ok);
-                             done();
-                             return;
-                         }
-                         // A keyring that will not take a secret (a new keyring's password prompt
-                         // cancelled, access refused) is no place for the sign-in: from now on the
-                         // owner-only file keeps every secret, this one included. A refused removal
-                         // goes the same way, so the entry left in the keyring is not read again.
-                         self->m_backend = Backend::file;
-                         announceFallback(QStringLiteral("the system keyring refused a secret; secrets "
-                                                         "are kept in an owner-only file:"),
-                                          self->fallbackFilePath());
-                         self->writeFile(done, result);
+                     [self, answer](Keyring::Status status) {
+                         if (!*answer)
+                             return; // given up on: the file has the secret
+                         const auto take = std::exchange(*answer, {});
+                         if (self && self->m_pendingWrite == answer)
+                             self->m_pendingWrite.reset();
+                         take(status);
                      });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/Keyring.h"
+
 #include <QFuture>
 #include <QHash>
 #include <QSet>
@@ -13,7 +15,6 @@
 
 namespace pagora::storage {
 
-class Keyring;
 
 // What the owner-only file held when it was read.
 struct SecretFileContent
@@ -57,7 +58,8 @@ public:
 
     // A keyring that has not answered a read yet is given up for this run: the secrets go to
     // the owner-only file from now on (announced once, like a keyring that is not there at
-    // all), and load() finishes from the file. Nothing happens once the keyring has answered
+    // all), and load() finishes from the file. A write it has not answered counts as refused:
+    // the file keeps every secret from then on. Nothing happens once the keyring has answered
     // everything it was asked. Its late answers are ignored.
     void abandonKeyring();
 
@@ -105,6 +107,8 @@ private:
     // The keyring read under way: its step's `done`, taken by whichever comes first, the answer
     // or abandonKeyring().
     std::shared_ptr<Done> m_pendingRead;
+    // The keyring write under way: its answer, taken by the keyring or by abandonKeyring().
+    std::shared_ptr<std::function<void(Keyring::Status)>> m_pendingWrite;
     QString m_service;
     QString m_folder;
     bool m_keyringEnabled = true;

@@ -4,6 +4,7 @@
 #include "features/auth/LoginController.h"
 #include "features/auth/RegisterController.h"
 #include "features/auth/SignInCompletion.h"
+#include "storage/Keyring.h"
 #include "storage/SecretStore.h"
 #include "shell/auth/AuthRepositoryImp.h"
 
@@ -38,6 +39,23 @@ public:
     }
     QFuture<net::Result<shell::DeviceModel>> devices(const shell::DeviceModelCommand &c) override { return real->devices(c); }
     QFuture<net::Result<shell::VersionModel>> version(const shell::VersionCommand &c) override { return real->version(c); }
+};
+
+// A keyring that says "not found" and never answers a write (its prompt left open).
+class SilentKeyring : public storage::Keyring
+{
+public:
+    void read(const QString &, const QString &, QObject *context,
+              std::function<void(Status, const QString &)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done] { done(Status::notFound, QString()); }, Qt::QueuedConnection);
+    }
+    void write(const QString &, const QString &, const std::optional<QString> &, QObject *,
+               std::function<void(Status)>) override
+    {
+        ++writes;
+    }
+    int writes = 0;
 };
 
 } // namespace
@@ -189,6 +207,35 @@ private slots:
         QVERIFY(f.waitFor([&] { return f.toasts.contains(auth::SignInCompletion::notKeptText()); }, 6000));
         QCOMPARE(f.toasts.first(), QStringLiteral("خوش آمدید"));
         // The store leaves the process-wide slot with its end; cleanup() ends the test.
+    }
+
+    // The keyring holds on to the token (a prompt nobody answers): after a while the owner-only
+    // file keeps it, so closing the client then does not lose the sign-in.
+    void signInHeldByTheKeyringIsKeptInTheFile()
+    {
+        f.endTest();
+        QTemporaryDir folder;
+        auto keyring = std::make_shared<SilentKeyring>();
+        storage::SecretStore secrets(QStringLiteral("PagoraTest"), folder.path());
+        secrets.setKeyring(keyring);
+        storage::SecretStore::setInstance(&secrets);
+        f.beginTest([&] { f.settings->open(folder.path(), &secrets); });
+        QVERIFY(f.settle([&] { return secrets.isLoaded(); }));
+
+        LoginController *login = openLogin();
+        login->setPhone(test::StoreProcess::demoPhone());
+        login->setPassword(test::StoreProcess::demoPassword());
+        QFuture<bool> sent = login->submit();
+        QVERIFY(f.settle([&] { return sent.isFinished(); }));
+        QVERIFY(sent.result());
+        QVERIFY(keyring->writes >= 1);
+        QVERIFY(!QFile::exists(secrets.fallbackFilePath()));
+        QVERIFY(f.waitFor([&] { return QFile::exists(secrets.fallbackFilePath()); }, 12000));
+        QVERIFY(f.settle([&] {
+            QFile file(secrets.fallbackFilePath());
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains(f.token().toUtf8());
+        }));
+        QVERIFY(secrets.isKept(storage::SecretStore::kTokenKey));
     }
 
     void wrongPasswordKeepsForm()

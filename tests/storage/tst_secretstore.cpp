@@ -57,6 +57,23 @@ private:
     Status m_refusal;
 };
 
+// A keyring whose writes are never answered (its prompt left open); reads say "not found".
+class SilentKeyring : public pagora::storage::Keyring
+{
+public:
+    void read(const QString &, const QString &, QObject *context,
+              std::function<void(Status, const QString &)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done] { done(Status::notFound, QString()); }, Qt::QueuedConnection);
+    }
+    void write(const QString &, const QString &, const std::optional<QString> &, QObject *,
+               std::function<void(Status)> done) override
+    {
+        pending.append(std::move(done));
+    }
+    QList<std::function<void(Status)>> pending;
+};
+
 } // namespace
 
 // Without a session bus the keyring cannot answer: the owner-only file takes over.
@@ -165,6 +182,33 @@ private slots:
         QCOMPARE(keyring->writes, 1);
         for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
             QVERIFY2(!line.contains(secret), qPrintable(line));
+    }
+
+    // A write the keyring never answers is given up for the file: the secret is kept, and the
+    // keyring's late answer changes nothing.
+    void unansweredKeyringWriteGoesToTheFile()
+    {
+        QTemporaryDir dir;
+        auto keyring = std::make_shared<SilentKeyring>();
+        {
+            SecretStore store("PagoraTest", dir.path());
+            store.setKeyring(keyring);
+            await(store.load());
+            QFuture<bool> written = store.setValue(SecretStore::kTokenKey, "held-token-31");
+            QTRY_COMPARE(keyring->pending.size(), 1);
+            QVERIFY(!written.isFinished());
+            store.abandonKeyring();
+            QVERIFY(await(written));
+            QCOMPARE(store.backend(), SecretStore::Backend::file);
+            keyring->pending.first()(pagora::storage::Keyring::Status::ok);
+            QVERIFY(await(store.setValue(SecretStore::kAuthRecordKey, "reader-held")));
+            QCOMPARE(keyring->pending.size(), 1);
+        }
+        SecretStore next("PagoraTest", dir.path());
+        next.setKeyring(keyring);
+        await(next.load());
+        QCOMPARE(next.value(SecretStore::kTokenKey), QStringLiteral("held-token-31"));
+        QCOMPARE(next.value(SecretStore::kAuthRecordKey), QStringLiteral("reader-held"));
     }
 
     // An older keyring entry does not come back once the file keeps the secrets.

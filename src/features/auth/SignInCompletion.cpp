@@ -42,6 +42,12 @@ void SignInCompletion::tellWhenNotKept()
     QPointer<storage::SecretStore> secrets(storage::SecretStore::instance());
     if (!secrets)
         return;
+    // A keyring that holds on to the token (its prompt left open) would keep it nowhere if the
+    // client were closed meanwhile: past the bound the owner-only file takes it.
+    shell::Timers::instance()->singleShot(kKeyringWriteBoundMs, core::lastingContext(), [secrets] {
+        if (secrets)
+            secrets->abandonKeyring();
+    });
     secrets->whenIdle().then(core::lastingContext(), [secrets] {
         if (!secrets || secrets->isKept(storage::SecretStore::kTokenKey))
             return;

@@ -25,6 +25,7 @@ public:
 
 private:
     static constexpr int kAfterWelcomeMs = 600;
+    static constexpr int kKeyringWriteBoundMs = 10000;
     static void tellWhenNotKept();
 };
 
