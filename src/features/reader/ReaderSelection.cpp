@@ -1,5 +1,6 @@
 #include "features/reader/ReaderSelection.h"
 
+#include "features/reader/PageHitTest.h"
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderAnnotations.h"
 #include "features/reader/ReaderController.h"
@@ -12,7 +13,6 @@
 
 #include <QDebug>
 #include <QLineF>
-#include <QRectF>
 
 namespace pagora::reader {
 
@@ -171,53 +171,12 @@ void ReaderSelection::pointerReleased(const QPointF &position)
 
 QPointF ReaderSelection::layoutPointOf(const QPointF &pagePoint) const
 {
-    const ReaderView *view = m_reader->view();
-    const QSizeF laidOut = m_reader->layout()->layoutSize(m_reader->pageIndex());
-    const double sx = view->pageDisplayWidth() > 0 ? laidOut.width() / view->pageDisplayWidth() : 1;
-    const double sy = view->pageDisplayHeight() > 0 ? laidOut.height() / view->pageDisplayHeight() : 1;
-    return {pagePoint.x() * sx, pagePoint.y() * sy};
+    return PageHitTest::layoutPointOf(m_reader, pagePoint);
 }
 
 QVariantMap ReaderSelection::annotationAt(const QPointF &position) const
 {
-    PaperController *paper = m_reader->getPaperController(m_reader->pageIndex());
-    if (!paper)
-        return {};
-    const ReaderView *view = m_reader->view();
-    const QPointF area = view->mapToPageArea(position);
-    const QPointF p = layoutPointOf(QPointF(area.x() - view->pageLeft(), area.y() - view->pageTop()));
-    const auto hasText = [](const QVariantMap &r) {
-        const QString text = r.value(QStringLiteral("text")).toString();
-        return !text.isEmpty() && text != QLatin1String("null");
-    };
-    const auto firstLineTop = [](const QVariantMap &r) {
-        return r.value(QStringLiteral("lines")).toList().value(0).toMap().value(QStringLiteral("top")).toDouble();
-    };
-    // Note icons lie over the lines: 40 × 35 at the page's left edge.
-    const QRectF icon(3, 0, 40, 35);
-    for (const QVariant &v : paper->pageNoteAnnotations()) {
-        const QVariantMap r = v.toMap();
-        if (hasText(r) && !r.value(QStringLiteral("lines")).toList().isEmpty()
-            && icon.translated(0, firstLineTop(r)).contains(p))
-            return {{QStringLiteral("record"), r}, {QStringLiteral("free"), true}};
-    }
-    for (const QVariant &v : paper->pageAnnotations()) {
-        const QVariantMap r = v.toMap();
-        if (hasText(r) && !r.value(QStringLiteral("lines")).toList().isEmpty()
-            && icon.translated(0, firstLineTop(r)).contains(p))
-            return {{QStringLiteral("record"), r}, {QStringLiteral("free"), false}};
-    }
-    for (const QVariant &v : paper->pageAnnotations()) {
-        const QVariantMap r = v.toMap();
-        for (const QVariant &l : r.value(QStringLiteral("lines")).toList()) {
-            const QVariantMap line = l.toMap();
-            const QRectF box(line.value(QStringLiteral("left")).toDouble(), line.value(QStringLiteral("top")).toDouble(),
-                             line.value(QStringLiteral("width")).toDouble(), line.value(QStringLiteral("height")).toDouble() + 3);
-            if (box.contains(p))
-                return {{QStringLiteral("record"), r}, {QStringLiteral("free"), false}};
-        }
-    }
-    return {};
+    return PageHitTest::annotationAt(m_reader, position);
 }
 
 void ReaderSelection::openAnnotation(const QVariantMap &hit)
@@ -327,12 +286,7 @@ QPointF ReaderSelection::pagePointOf(const QPointF &position) const
 
 QVariantMap ReaderSelection::wordAt(const QPointF &pagePoint, QVariantMap *line) const
 {
-    // Word boxes are in the pixels of the size the page was laid out at; the page may be shown
-    // at another size since (the window changed).
-    const QVariantMap hit = m_reader->layout()->findTargetWordIfExists(layoutPointOf(pagePoint));
-    if (line)
-        *line = hit.value(QStringLiteral("line")).toMap();
-    return hit.value(QStringLiteral("word")).toMap();
+    return PageHitTest::wordAt(m_reader, pagePoint, line);
 }
 
 // --- Selection ---
