@@ -13,6 +13,7 @@
 #include "shell/ToastModel.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"
+#include "support/QmlTestMain.h"
 
 using namespace pagora;
 using pagora::reader::ReaderController;
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReaderReadOnlyCopy)
+PAGORA_TEST_MAIN(TestReaderReadOnlyCopy)
 #include "tst_reader_readonly_copy.moc"
