@@ -3,6 +3,7 @@
 // A window like the client's showing the reader screen, shared by the reader screen tests.
 
 #include "tst_reader_support.h"
+#include "reader_word_place.h"
 
 #include "features/reader/PaperController.h"
 #include "features/reader/ReaderController.h"
@@ -112,17 +113,8 @@ inline reader::ReaderController *openReadyBook(ReaderFixture &f, const QJsonObje
 // view's zoom, pan and page placement.
 inline QPoint windowPointOfWord(reader::ReaderController *reader, ReaderHost &host, const QVariantMap &word)
 {
-    const auto *view = reader->view();
-    const QSizeF laidOut = reader->layout()->layoutSize(reader->pageIndex());
-    const double sx = view->pageDisplayWidth() / laidOut.width();
-    const double sy = view->pageDisplayHeight() / laidOut.height();
-    const QPointF inPage((word.value(QStringLiteral("left")).toDouble() + word.value(QStringLiteral("width")).toDouble() / 2) * sx,
-                         (word.value(QStringLiteral("top")).toDouble() + word.value(QStringLiteral("height")).toDouble() / 2) * sy);
-    const QPointF area(view->pageLeft() + inPage.x(), view->pageTop() + inPage.y());
-    const QPointF c = view->viewCenter();
-    const QPointF gallery = (area - c) * view->viewScale() + c + view->panOffset();
     QQuickItem *pointer = host.find(QStringLiteral("pagePointer"));
-    return pointer->mapToScene(gallery).toPoint();
+    return pointer->mapToScene(pointerPointOfWord(reader, word)).toPoint();
 }
 
 // Three words in reading order on one line, the first as near the middle of the view as can be.
