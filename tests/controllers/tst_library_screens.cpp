@@ -209,6 +209,7 @@ private slots:
         QVERIFY(f.loaded());
         QCOMPARE(library->loadState(), LibraryController::LoadState::Empty);
         QTRY_VERIFY(host.shows(QStringLiteral("libraryEmptyView")));
+        shoot(host, QStringLiteral("library-empty-offline"), true, 651);
 
         // The service is back; pulling the empty view down fetches the books.
         serviceComesBack();
@@ -252,6 +253,7 @@ private slots:
         QVERIFY(badge);
         QTRY_COMPARE(badge->y(), 60.0);
         QVERIFY(badge->mapToScene(QPointF(0, 0)).y() >= 0);
+        shoot(host, QStringLiteral("home-offline"), false, 650);
         // The service comes back: the badge leaves within a few seconds without anything asked.
         serviceComesBack();
         QVERIFY(f.waitFor([&] { return home->isConnected(); }, 3 * shell::ConnectionController::kProbeIntervalMs));
