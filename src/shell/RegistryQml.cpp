@@ -19,6 +19,11 @@ QObject *RegistryQml::find(const QString &className, const QString &tag)
     return ServiceRegistry::instance()->findByName(className, tag);
 }
 
+void RegistryQml::keepWhile(QObject *controller, QObject *screen)
+{
+    ServiceRegistry::keepWhile(controller, screen);
+}
+
 bool RegistryQml::isRegistered(const QString &className, const QString &tag) const
 {
     return ServiceRegistry::instance()->isRegisteredByName(className, tag);

@@ -22,6 +22,8 @@ public:
 
     Q_INVOKABLE QObject *find(const QString &className, const QString &tag = {});
     Q_INVOKABLE bool isRegistered(const QString &className, const QString &tag = {}) const;
+    // The controller outlives its release while the screen made with it is still there.
+    Q_INVOKABLE void keepWhile(QObject *controller, QObject *screen);
 };
 
 } // namespace pagora::shell

@@ -5,6 +5,7 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QSet>
 
 Q_LOGGING_CATEGORY(lcRegistry, "pagora.shell.registry")
 
@@ -111,6 +112,61 @@ bool ServiceRegistry::isRegisteredKey(const QString &key) const
     return it->kind != Kind::Instance || it->instance;
 }
 
+namespace {
+
+// Objects released while something still shows them, and what shows them.
+struct Holds
+{
+    QHash<QObject *, QList<QObject *>> holders;
+    QSet<QObject *> released;
+};
+
+Holds &holds()
+{
+    static Holds h;
+    return h;
+}
+
+// Deletes a released object now, or once the last of its holders is gone.
+void deleteWhenFree(QObject *object)
+{
+    if (holds().holders.contains(object))
+        holds().released.insert(object);
+    else
+        object->deleteLater();
+}
+
+} // namespace
+
+void ServiceRegistry::keepWhile(QObject *object, QObject *holder)
+{
+    if (!object || !holder || object == holder)
+        return;
+    const bool first = !holds().holders.contains(object);
+    QList<QObject *> &list = holds().holders[object];
+    if (list.contains(holder))
+        return;
+    list.append(holder);
+    if (first) {
+        QObject::connect(object, &QObject::destroyed, [object] {
+            holds().holders.remove(object);
+            holds().released.remove(object);
+        });
+    }
+    // The object is the context: if it goes first, nothing is left to do.
+    QObject::connect(holder, &QObject::destroyed, object, [object, holder] {
+        auto it = holds().holders.find(object);
+        if (it == holds().holders.end())
+            return;
+        it->removeAll(holder);
+        if (!it->isEmpty())
+            return;
+        holds().holders.erase(it);
+        if (holds().released.remove(object))
+            object->deleteLater();
+    });
+}
+
 void ServiceRegistry::dispose(const Entry &entry, int deleteDelayMs)
 {
     QList<QPointer<QObject>> objects = entry.made;
@@ -126,12 +182,12 @@ void ServiceRegistry::dispose(const Entry &entry, int deleteDelayMs)
         if (!object)
             continue;
         if (deleteDelayMs <= 0) {
-            object->deleteLater();
+            deleteWhenFree(object);
         } else {
             QPointer<QObject> guard = object;
             Timers::instance()->singleShot(deleteDelayMs, nullptr, [guard] {
                 if (guard)
-                    guard->deleteLater();
+                    deleteWhenFree(guard);
             });
         }
     }

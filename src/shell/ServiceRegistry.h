@@ -94,6 +94,10 @@ public:
     // Timers service so a screen sliding out never binds to a deleted controller.
     void release(const QStringList &keys, int deleteDelayMs);
 
+    // A released object is deleted only once `holder` is gone too: the screen made with a
+    // controller keeps it while it slides out, however long that takes.
+    static void keepWhile(QObject *object, QObject *holder);
+
     // Removes everything, permanent entries too (tests and shutdown).
     void clear();
     QStringList keys() const;

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace pagora::shell;
 
 namespace {
@@ -104,6 +106,37 @@ private slots:
         QVERIFY(!registry->find<ProbeController>());
         QTRY_VERIFY(c.isNull());
         QVERIFY(!registry->remove<ProbeController>());
+    }
+
+    // A screen that still shows a released controller keeps it until the screen itself is gone,
+    // however long its exit takes; with two screens, until the last of them.
+    void releasedControllerLivesAsLongAsItsScreens()
+    {
+        auto *registry = ServiceRegistry::instance();
+        QPointer<ProbeController> c = registry->put(new ProbeController("held"));
+        auto first = std::make_unique<QObject>();
+        auto second = std::make_unique<QObject>();
+        ServiceRegistry::keepWhile(c, first.get());
+        ServiceRegistry::keepWhile(c, second.get());
+        QVERIFY(registry->remove<ProbeController>());
+        QVERIFY(g_events.contains("close held"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c);
+        first.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(c);
+        second.reset();
+        QTRY_VERIFY(c.isNull());
+    }
+
+    // A screen that goes before the release leaves nothing behind: the release deletes at once.
+    void controllerWhoseScreenWentIsDeletedOnRelease()
+    {
+        auto *registry = ServiceRegistry::instance();
+        QPointer<ProbeController> c = registry->put(new ProbeController("free"));
+        ServiceRegistry::keepWhile(c, std::make_unique<QObject>().get());
+        QVERIFY(registry->remove<ProbeController>());
+        QTRY_VERIFY(c.isNull());
     }
 
     void permanentIsNotRemoved()

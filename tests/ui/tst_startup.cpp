@@ -37,18 +37,6 @@ class StartupTest : public QObject
     shell::VirtualTimers timers;
     std::unique_ptr<app::Startup> startup;
 
-    // Moves the virtual clock in small steps, letting each screen that leaves on the way finish
-    // sliding out (in real time) before its controllers' release delay runs out, as it does in
-    // the client where both run on the same clock.
-    void advanceWhileScreensSettle(int ms)
-    {
-        QQuickItem *stack = startup->window()->findChild<QQuickItem *>("rootStack");
-        for (int spent = 0; spent < ms; spent += 50) {
-            timers.advance(qMin(50, ms - spent));
-            QTRY_VERIFY(!stack->property("busy").toBool());
-        }
-    }
-
     QStringList args(const QStringList &extra = {}) const
     {
         return QStringList{"pagora", "--data-dir", dir.path(), "--service-url", "http://127.0.0.1:9"} + extra;
@@ -160,7 +148,7 @@ private slots:
         QVERIFY(shell::Tools::showDialog(QStringList{"hello"}));
         QTRY_VERIFY(toast->isVisible());
         QCOMPARE(toast->property("text").toString(), QString("hello "));
-        advanceWhileScreensSettle(2500);
+        timers.advance(2500);
         QTRY_VERIFY(!toast->isVisible());
     }
 
@@ -177,7 +165,7 @@ private slots:
         // The running client receives the link over its socket (taking the payment under way),
         // then waits 1300 ms.
         QTRY_VERIFY(shell::PaymentUnderWay::current().isEmpty());
-        advanceWhileScreensSettle(1300);
+        timers.advance(1300);
         QCOMPARE(nav->depth(), before + 1);
         QCOMPARE(nav->currentArguments().value("success").toBool(), true);
     }

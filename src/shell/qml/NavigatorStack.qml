@@ -16,19 +16,27 @@ StackView {
         return route.controller ? { controller: route.controller } : {}
     }
 
+    // A screen keeps its controller until it is gone itself: after its route has left it still
+    // slides out, and must not read a controller deleted meanwhile.
+    function held(screen, route) {
+        if (screen && route.controller)
+            Registry.keepWhile(route.controller, screen)
+        return screen
+    }
+
     function rebuild() {
         stack.clear(StackView.Immediate)
         const routes = navigator ? navigator.routes() : []
         for (let i = 0; i < routes.length; ++i)
-            stack.push(routes[i].screen, stack.initialProperties(routes[i]), StackView.Immediate)
+            stack.held(stack.push(routes[i].screen, stack.initialProperties(routes[i]), StackView.Immediate), routes[i])
     }
 
     function sync(keep, pushed) {
         const hasPush = pushed !== undefined && pushed.screen !== undefined
         if (hasPush && keep > 0 && keep === stack.depth - 1) {
-            stack.replace(stack.currentItem, pushed.screen, stack.initialProperties(pushed))
+            stack.held(stack.replace(stack.currentItem, pushed.screen, stack.initialProperties(pushed)), pushed)
         } else if (hasPush && keep === 0 && stack.depth > 0) {
-            stack.replace(null, pushed.screen, stack.initialProperties(pushed))
+            stack.held(stack.replace(null, pushed.screen, stack.initialProperties(pushed)), pushed)
         } else {
             if (keep < stack.depth) {
                 if (keep === 0)
@@ -37,7 +45,7 @@ StackView {
                     stack.pop(stack.get(keep - 1))
             }
             if (hasPush)
-                stack.push(pushed.screen, stack.initialProperties(pushed))
+                stack.held(stack.push(pushed.screen, stack.initialProperties(pushed)), pushed)
         }
         // A screen that failed to load leaves the two stacks apart: start over from the navigator.
         if (navigator && stack.depth !== navigator.depth)
