@@ -229,5 +229,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSoak)
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestSoak)
 #include "tst_soak.moc"
