@@ -71,10 +71,12 @@ class TestStillScreens : public QObject
         shell::Navigator *nav = shell::Navigator::instance();
         for (int i = 0; i < 2000 && nav->currentRoute() != route; ++i)
             advance(1);
-        // Then the screen's push transition ends (taps are not taken while it runs).
+        // Then the screen's push transition ends (taps are not taken while it runs). It slides in
+        // real time, so the virtual clock stands still meanwhile: moved on, it would let the
+        // leaving screen's controller go while that screen still slides out.
         QQuickItem *stack = item(QStringLiteral("rootStack"));
         for (int i = 0; i < 400 && stack && stack->property("busy").toBool(); ++i)
-            advance(1);
+            QTest::qWait(5);
         return nav->currentRoute() == route;
     }
 
@@ -125,7 +127,9 @@ private slots:
         click(QStringLiteral("homeTab1"));
         click(QStringLiteral("readButton0"));
         QVERIFY(reachRoute(QStringLiteral("/Reader")));
-        QTRY_VERIFY(item(QStringLiteral("pageFrame2")) != nullptr);
+        for (int i = 0; i < 400 && !item(QStringLiteral("pageFrame2")); ++i)
+            advance(1);
+        QVERIFY(item(QStringLiteral("pageFrame2")) != nullptr);
         for (int i = 0; i < 200 && !item(QStringLiteral("pageImage0")); ++i)
             advance(1);
         QTRY_VERIFY2(moving().isEmpty(), qPrintable(moving()));
