@@ -1,0 +1,342 @@
+// The reading road through the whole client, as a user goes it: sign in, open the owned book from
+// the library, turn pages by button, wheel and keys, zoom, select words and mark them (a
+// highlight in each colour, an underline), write a free note, bookmark the page with its ribbon,
+// search and go to a hit, use the contents, leave — and on opening the book again find every mark
+// on its words and the note as written, here and on the service.
+
+#include "support/RoadHarness.h"
+
+#include "features/reader/PaperController.h"
+#include "features/reader/ReaderController.h"
+#include "features/reader/ReaderLayout.h"
+#include "features/reader/ReaderAnnotations.h"
+#include "features/reader/ReaderOpening.h"
+#include "features/reader/ReaderSearch.h"
+#include "features/reader/ReaderView.h"
+#include "shell/ServiceRegistry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pagora;
+using pagora::reader::PaperController;
+using pagora::reader::ReaderController;
+
+namespace {
+
+const QString kNote = QStringLiteral("C++ a+b=c 50% x&y یادداشتی برای این صفحه");
+
+ReaderController *openReader()
+{
+    return shell::ServiceRegistry::instance()->find<ReaderController>();
+}
+
+// A point of the gallery's pointer area (its own coordinates) at the middle of a laid-out word.
+QPointF galleryPointOf(ReaderController *reader, const QVariantMap &word)
+{
+    const auto *view = reader->view();
+    const QSizeF laidOut = reader->layout()->layoutSize(reader->pageIndex());
+    const double sx = view->pageDisplayWidth() / laidOut.width();
+    const double sy = view->pageDisplayHeight() / laidOut.height();
+    const QPointF inPage((word.value(QStringLiteral("left")).toDouble() + word.value(QStringLiteral("width")).toDouble() / 2) * sx,
+                         (word.value(QStringLiteral("top")).toDouble() + word.value(QStringLiteral("height")).toDouble() / 2) * sy);
+    const QPointF area(view->pageLeft() + inPage.x(), view->pageTop() + inPage.y());
+    const QPointF c = view->viewCenter();
+    return (area - c) * view->viewScale() + c + view->panOffset();
+}
+
+// Runs of three words, one run per line, from lines in the middle of the page and well inside
+// the view (away from the note icons at the page's left edge).
+QList<QList<QVariantMap>> runsOnSeparateLines(ReaderController *reader, QQuickItem *pointer, int wanted)
+{
+    QMap<int, QList<QVariantMap>> byLine;
+    for (const QVariant &v : reader->layout()->wordsByPage(reader->pageIndex()))
+        byLine[v.toMap().value(QStringLiteral("line")).toInt()].append(v.toMap());
+    QList<QList<QVariantMap>> runs;
+    const QRectF inside(80, 120, pointer->width() - 160, pointer->height() - 240);
+    const QList<int> lines = byLine.keys();
+    // Every other line, so that no two marks touch.
+    for (int l = 0; l < lines.size() && runs.size() < wanted; l += 2) {
+        QList<QVariantMap> words = byLine.value(lines.at(l));
+        std::sort(words.begin(), words.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("id")).toInt() < b.value(QStringLiteral("id")).toInt();
+        });
+        for (int i = 0; i + 2 < words.size(); ++i) {
+            const QList<QVariantMap> run{words.at(i), words.at(i + 1), words.at(i + 2)};
+            bool fits = true;
+            for (const QVariantMap &w : run)
+                fits = fits && w.value(QStringLiteral("width")).toDouble() >= 8 && inside.contains(galleryPointOf(reader, w));
+            if (fits) {
+                runs.append(run);
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
+QVariantMap rangeOf(const QList<QVariantMap> &run)
+{
+    const auto at = [](const QVariantMap &w) {
+        return QVariantMap{{QStringLiteral("paragraph"), w.value(QStringLiteral("parNumber")).toInt()},
+                           {QStringLiteral("word"), w.value(QStringLiteral("wordNumber")).toInt()}};
+    };
+    return {{QStringLiteral("start"), at(run.first())}, {QStringLiteral("end"), at(run.last())}};
+}
+
+QVariantMap rangeOfAnnotation(const QJsonObject &a)
+{
+    const QJsonObject p = a.value(QStringLiteral("properties")).toObject();
+    const auto at = [](const QJsonObject &o) {
+        return QVariantMap{{QStringLiteral("paragraph"), o.value(QStringLiteral("paragraph")).toInt()},
+                           {QStringLiteral("word"), o.value(QStringLiteral("word")).toInt()}};
+    };
+    return {{QStringLiteral("start"), at(p.value(QStringLiteral("start")).toObject())},
+            {QStringLiteral("end"), at(p.value(QStringLiteral("end")).toObject())}};
+}
+
+} // namespace
+
+class TestReadingRoad : public QObject
+{
+    Q_OBJECT
+
+    test::RoadHarness road;
+    QString bookToken;
+
+    // The book's annotations as the service lists them (a bare JSON list).
+    QJsonArray serviceAnnotations()
+    {
+        static QNetworkAccessManager manager;
+        QNetworkRequest request{QUrl(road.store().baseUrl() + QStringLiteral("/api/e-books/") + bookToken + QStringLiteral("/annotations"))};
+        request.setRawHeader("authorization", road.clientToken().toUtf8());
+        QNetworkReply *reply = manager.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(15000);
+        const QJsonArray list = QJsonDocument::fromJson(reply->readAll()).array();
+        reply->deleteLater();
+        return list;
+    }
+
+    bool pageReady(int page)
+    {
+        return road.waitFor([page] {
+            ReaderController *reader = openReader();
+            PaperController *paper = reader ? reader->getPaperController(page) : nullptr;
+            return reader && reader->pageIndex() == page && paper && paper->imageStatus() == QLatin1String("done")
+                && reader->layout()->isLaidOut(page);
+        }, 30000);
+    }
+
+    bool synced()
+    {
+        return road.waitFor([] {
+            ReaderController *reader = openReader();
+            return reader && reader->annotations()->pendingRequests() == 0;
+        }, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(road.startStore(), qPrintable(road.lastError()));
+        QVERIFY2(road.startClient(), qPrintable(road.lastError()));
+    }
+
+    void cleanupTestCase() { road.stopClient(); }
+
+    void reading()
+    {
+        // Signed in from the profile tab, then the library.
+        QVERIFY2(road.waitForItem("introScreen", 20000), qPrintable(road.lastError()));
+        QVERIFY2(road.click("introSkip"), qPrintable(road.lastError()));
+        QVERIFY2(road.click("homeTab0"), qPrintable(road.lastError()));
+        QVERIFY2(road.click("profileLoginPhone"), qPrintable(road.lastError()));
+        QVERIFY2(road.typeInto("loginPhone", test::StoreProcess::demoPhone()), qPrintable(road.lastError()));
+        QVERIFY2(road.typeInto("loginPassword", test::StoreProcess::demoPassword()), qPrintable(road.lastError()));
+        QVERIFY2(road.click("loginButton"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForRoute("/Home", 20000), qPrintable(road.lastError()));
+        QVERIFY2(road.click("homeTab1"), qPrintable(road.lastError()));
+        QVERIFY2(road.click("readButton0"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForRoute("/Reader", 20000), qPrintable(road.lastError()));
+        ReaderController *reader = openReader();
+        QVERIFY(reader);
+        bookToken = reader->bookToken();
+        QVERIFY(pageReady(reader->pageIndex()));
+        QVERIFY(synced());
+        // Whatever the service held of this book before the road is not the road's.
+        for (const QJsonValue &v : serviceAnnotations())
+            road.service("DELETE", QStringLiteral("/api/annotations/") + v.toObject().value(QStringLiteral("token")).toString());
+        QVERIFY(serviceAnnotations().isEmpty());
+        const int first = reader->pageIndex();
+
+        // Pages: the button, the wheel, the keys.
+        QVERIFY2(road.click("pagingNext"), qPrintable(road.lastError()));
+        QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 1; }));
+        QVERIFY2(road.wheel("pagePointer", -1), qPrintable(road.lastError()));
+        QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 2; }));
+        road.key(Qt::Key_Left);
+        QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 3; }));
+        road.key(Qt::Key_Right);
+        QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 2; }));
+        QCOMPARE(road.textOf("pageNumber"), reader->view()->persianDigits(first + 3));
+
+        // Zoom in and back out with the zoom strip's label telling.
+        QVERIFY2(road.click("tool_zoom"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForItem("zoomLabel"), qPrintable(road.lastError()));
+        road.key(Qt::Key_Equal);
+        QVERIFY(road.waitFor([this] { return road.textOf("zoomLabel") == QStringLiteral("% ۱۱۰"); }));
+        road.key(Qt::Key_Minus);
+        QVERIFY(road.waitFor([this] { return road.textOf("zoomLabel") == QStringLiteral("% ۱۰۰"); }));
+        QVERIFY2(road.click("tool_zoom"), qPrintable(road.lastError()));
+
+        // The marks go on a page of text: read on to the first one.
+        QQuickItem *pointer = road.item(QStringLiteral("pagePointer"));
+        QVERIFY(pointer);
+        QList<QList<QVariantMap>> runs;
+        for (int turns = 0; turns < 10; ++turns) {
+            QVERIFY(pageReady(reader->pageIndex()));
+            runs = runsOnSeparateLines(reader, pointer, 4);
+            if (runs.size() == 4)
+                break;
+            const int was = reader->pageIndex();
+            road.key(Qt::Key_Left);
+            QVERIFY(road.waitFor([reader, was] { return reader->pageIndex() == was + 1; }));
+        }
+        QVERIFY2(runs.size() == 4, "four lines of text in view");
+        const int page = reader->pageIndex();
+
+        // An underline: a long press selects a word, the box's underline button marks it; Escape
+        // puts the underline tool it leaves in hand down again.
+        const QList<QVariantMap> &underlined = runs.at(3);
+        QVERIFY2(road.press("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        road.passTime(200);
+        QVERIFY2(road.release("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        QVERIFY2(road.click("boxUnderline"), qPrintable(road.lastError()));
+        QVERIFY(synced());
+        road.key(Qt::Key_Escape);
+
+        // A highlight in each colour, with the highlight tool and its colour toolbar.
+        QVERIFY2(road.click("tool_highlight"), qPrintable(road.lastError()));
+        for (int colour = 0; colour < 3; ++colour) {
+            QVERIFY2(road.click(QStringLiteral("toolbarColor") + QString::number(colour)), qPrintable(road.lastError()));
+            const QList<QVariantMap> &run = runs.at(colour);
+            QVERIFY2(road.drag("pagePointer", galleryPointOf(reader, run.first()), galleryPointOf(reader, run.last())),
+                     qPrintable(road.lastError()));
+        }
+        QVERIFY(synced());
+        QVERIFY2(road.click("tool_highlight"), qPrintable(road.lastError()));
+        // A free note, typed.
+        QVERIFY2(road.click("tool_text"), qPrintable(road.lastError()));
+        QVERIFY2(road.typeInto("noteFieldInput", kNote), qPrintable(road.lastError()));
+        QVERIFY2(road.click("noteConfirm"), qPrintable(road.lastError()));
+        QVERIFY(synced());
+        if (road.shows("noteClose"))
+            QVERIFY2(road.click("noteClose"), qPrintable(road.lastError()));
+
+        // The page's bookmark, by its ribbon.
+        QVERIFY2(road.click("bookmarkToggle"), qPrintable(road.lastError()));
+        QVERIFY(synced());
+
+        // Search, and go to a hit.
+        QVERIFY2(road.click("tool_search"), qPrintable(road.lastError()));
+        QVERIFY2(road.typeInto("searchField", QStringLiteral("تابع")), qPrintable(road.lastError()));
+        road.key(Qt::Key_Return);
+        QVERIFY2(road.waitForItem("searchEntry0", 20000), qPrintable(road.lastError()));
+        QVERIFY2(road.click("searchEntry0"), qPrintable(road.lastError()));
+        QVERIFY(road.waitFor([reader] { return !reader->search()->searchTarget().isEmpty(); }));
+        const int hitPage = reader->search()->searchTarget().value(QStringLiteral("page_index")).toInt();
+        QVERIFY(road.waitFor([reader, hitPage] { return reader->pageIndex() == hitPage; }));
+
+        // The contents: an entry turns to its page and the menu closes.
+        QVERIFY2(road.click("panelMenu"), qPrintable(road.lastError()));
+        QVERIFY2(road.click("tool_menu"), qPrintable(road.lastError()));
+        QVERIFY2(road.click("tocEntry1"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForGone("tocEntry1"), qPrintable(road.lastError()));
+
+        // Leave, and open the book again.
+        QVERIFY(synced());
+        QVERIFY2(road.click("readerBack"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForRoute("/Home", 20000), qPrintable(road.lastError()));
+        QVERIFY2(road.click("readButton0"), qPrintable(road.lastError()));
+        QVERIFY2(road.waitForRoute("/Reader", 20000), qPrintable(road.lastError()));
+        // The reader of this opening (the last one is released with its route).
+        QVERIFY(road.waitFor([left = reader] { return openReader() && openReader() != left; }, 20000));
+        reader = openReader();
+        QVERIFY(reader);
+        QVERIFY(road.waitFor([reader] { return reader->opening()->state() == QLatin1String("success"); }, 30000));
+        QVERIFY(pageReady(reader->pageIndex()));
+        road.key(Qt::Key_Home);
+        for (int i = 0; i < page; ++i)
+            road.key(Qt::Key_Left);
+        QVERIFY(pageReady(page));
+        PaperController *paper = reader->getPaperController(page);
+        QVERIFY(road.waitFor([paper] { return paper->pageAnnotations().size() == 4 && !paper->pageNoteAnnotations().isEmpty(); }));
+        QVERIFY(paper->bookmarked());
+        QVERIFY2(road.waitForItem("noteIcon"), qPrintable(road.lastError()));
+
+        // Every mark on its words, here and on the service; the note as it was written.
+        const QJsonArray onService = serviceAnnotations();
+        QSet<QString> colours;
+        int highlights = 0;
+        int underlines = 0;
+        QString note;
+        int bookmarks = 0;
+        for (const QJsonValue &v : onService) {
+            const QJsonObject a = v.toObject();
+            const QString type = a.value(QStringLiteral("type")).toString();
+            if (type == QLatin1String("highlight") || type == QLatin1String("underline")) {
+                QCOMPARE(a.value(QStringLiteral("page_index")).toInt(), page);
+                const QVariantMap range = rangeOfAnnotation(a);
+                if (type == QLatin1String("highlight")) {
+                    bool matches = false;
+                    for (int i = 0; i < 3; ++i)
+                        matches = matches || range == rangeOf(runs.at(i));
+                    QVERIFY2(matches, "a highlight on the words it was made on");
+                    colours.insert(a.value(QStringLiteral("color")).toString().toLower());
+                    ++highlights;
+                } else {
+                    QCOMPARE(range, rangeOf({underlined.at(1)}));
+                    ++underlines;
+                }
+            } else if (type == QLatin1String("shape")) {
+                note = a.value(QStringLiteral("text")).toString();
+            } else if (type == QLatin1String("bookmark")) {
+                QCOMPARE(a.value(QStringLiteral("page_index")).toInt(), page);
+                ++bookmarks;
+            }
+        }
+        QCOMPARE(highlights, 3);
+        QCOMPARE(colours.size(), 3);
+        QCOMPARE(underlines, 1);
+        QCOMPARE(bookmarks, 1);
+        QCOMPARE(note, kNote);
+        // The same on the page as the client shows it.
+        int drawn = 0;
+        for (const QVariant &v : paper->pageAnnotations())
+            drawn += v.toMap().value(QStringLiteral("lines")).toList().isEmpty() ? 0 : 1;
+        QCOMPARE(drawn, 4);
+        QCOMPARE(paper->pageNoteAnnotations().first().toMap().value(QStringLiteral("text")).toString(), kNote);
+
+        // The underline, clicked, goes with its delete icon — here and on the service.
+        QVERIFY2(road.click("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        QVERIFY2(road.click("boxRemove"), qPrintable(road.lastError()));
+        QVERIFY(synced());
+        QCOMPARE(paper->pageAnnotations().size(), 3);
+        int left = 0;
+        for (const QJsonValue &v : serviceAnnotations())
+            left += v.toObject().value(QStringLiteral("type")).toString() == QLatin1String("underline") ? 1 : 0;
+        QCOMPARE(left, 0);
+    }
+};
+
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestReadingRoad)
+#include "tst_reading_road.moc"
