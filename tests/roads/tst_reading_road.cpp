@@ -1,5 +1,5 @@
 // The reading road through the whole client, as a user goes it: sign in, open the owned book from
-// the library, turn pages by button, wheel and keys, zoom, select words and mark them (a
+// the library, turn pages by button, wheel, keys and slider, zoom, select words and mark them (a
 // highlight in each colour, an underline), write a free note, bookmark the page with its ribbon,
 // search and go to a hit, use the contents, leave — and on opening the book again find every mark
 // on its words and the note as written, here and on the service.
@@ -163,18 +163,23 @@ private slots:
         QVERIFY2(road.typeInto("loginPassword", test::StoreProcess::demoPassword()), qPrintable(road.lastError()));
         QVERIFY2(road.click("loginButton"), qPrintable(road.lastError()));
         QVERIFY2(road.waitForRoute("/Home", 20000), qPrintable(road.lastError()));
+        // What the demo account holds of the book already is not the road's: gone before the
+        // book is first opened here.
+        const QJsonArray library = road.service("GET", QStringLiteral("/api/library")).value(QStringLiteral("data")).toArray();
+        QVERIFY(!library.isEmpty());
+        bookToken = library.first().toObject().value(QStringLiteral("book")).toObject().value(QStringLiteral("token")).toString();
+        QVERIFY(!bookToken.isEmpty());
+        for (const QJsonValue &v : serviceAnnotations())
+            road.service("DELETE", QStringLiteral("/api/annotations/") + v.toObject().value(QStringLiteral("token")).toString());
+        QVERIFY(serviceAnnotations().isEmpty());
         QVERIFY2(road.click("homeTab1"), qPrintable(road.lastError()));
         QVERIFY2(road.click("readButton0"), qPrintable(road.lastError()));
         QVERIFY2(road.waitForRoute("/Reader", 20000), qPrintable(road.lastError()));
         ReaderController *reader = openReader();
         QVERIFY(reader);
-        bookToken = reader->bookToken();
+        QCOMPARE(reader->bookToken(), bookToken);
         QVERIFY(pageReady(reader->pageIndex()));
         QVERIFY(synced());
-        // Whatever the service held of this book before the road is not the road's.
-        for (const QJsonValue &v : serviceAnnotations())
-            road.service("DELETE", QStringLiteral("/api/annotations/") + v.toObject().value(QStringLiteral("token")).toString());
-        QVERIFY(serviceAnnotations().isEmpty());
         const int first = reader->pageIndex();
 
         // Pages: the button, the wheel, the keys.
@@ -187,6 +192,20 @@ private slots:
         road.key(Qt::Key_Right);
         QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 2; }));
         QCOMPARE(road.textOf("pageNumber"), reader->view()->persianDigits(first + 3));
+        // The slider: its thumb dragged to the middle turns there when it is let go.
+        QQuickItem *slider = road.item(QStringLiteral("pageSlider"));
+        QVERIFY(slider);
+        auto *handle = slider->property("handle").value<QQuickItem *>();
+        QVERIFY(handle);
+        const int beforeSlide = reader->pageIndex();
+        QVERIFY2(road.drag("pageSlider", handle->mapToItem(slider, QPointF(handle->width() / 2, handle->height() / 2)),
+                           QPointF(slider->width() / 2, slider->height() / 2)),
+                 qPrintable(road.lastError()));
+        QVERIFY(road.waitFor([reader, beforeSlide] { return reader->pageIndex() != beforeSlide; }));
+        QCOMPARE(reader->view()->toolbarPage(), reader->pageIndex());
+        QCOMPARE(road.textOf("pageNumber"), reader->view()->persianDigits(reader->pageIndex() + 1));
+        road.key(Qt::Key_Home);
+        QVERIFY(road.waitFor([reader] { return reader->pageIndex() == 0; }));
 
         // Zoom in and back out with the zoom strip's label telling.
         QVERIFY2(road.click("tool_zoom"), qPrintable(road.lastError()));
