@@ -182,8 +182,9 @@ int main(int argc, char *argv[])
     const qint64 first = client.openAndTime(button);
     // Let the opening's own later steps (neighbours, storing the e-book) finish, then go back.
     runFor(4000);
-    QTest::keyClick(startup.window(), Qt::Key_Left, Qt::AltModifier);
-    waitUntil([nav] { return nav->currentRoute() == QLatin1String("/Home"); });
+    client.tap(QStringLiteral("readerBack"));
+    if (!waitUntil([nav] { return nav->currentRoute() == QLatin1String("/Home"); }))
+        std::fprintf(stderr, "the reader did not close (at %s)\n", qPrintable(nav->currentRoute()));
     runFor(1500);
     const qint64 again = client.openAndTime(button);
     std::printf("tap to first page drawn (%s): first opening %lld ms, stored book %lld ms\n", qPrintable(kBook),

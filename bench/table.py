@@ -22,16 +22,16 @@ def add(figure, value, unit, baseline, base_value):
 
 
 def counters(name):
-    """The counters of each benchmark in <name>.json, by benchmark name (aggregates: the median)."""
+    """The counters of each benchmark in <name>.json, by benchmark name without its run options
+    ("BM_PageImages/iterations:1" is "BM_PageImages"); of repetitions, the median."""
     path = out / f"{name}.json"
     if not path.exists():
         return {}
     found = {}
     for b in json.loads(path.read_text()).get("benchmarks", []):
-        key = b.get("run_name", b["name"])
         if b.get("aggregate_name") not in (None, "median"):
             continue
-        found[key] = b
+        found[b.get("run_name", b["name"]).split("/")[0]] = b
     return found
 
 
@@ -62,8 +62,8 @@ if layout:
 
 store = counters("bench_recordstore")
 for op, label in (("Get", "record store get, 300 KB"), ("Put", "record store put, 300 KB")):
-    s = store.get(f"BM_Store{op}/real_time")
-    f = store.get(f"BM_File{op}/real_time")
+    s = store.get(f"BM_Store{op}")
+    f = store.get(f"BM_File{op}")
     if s and f:
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}
         add(label, s["real_time"] * scale[s["time_unit"]], "µs", "plain file", f["real_time"] * scale[f["time_unit"]])

@@ -31,11 +31,11 @@ gbench() {
   "$@" "$BIN/$name" --benchmark_out="$OUT/$name.json" --benchmark_out_format=json >"$OUT/$name.log" 2>&1 \
     || echo "$name failed (see $OUT/$name.log)" >&2
 }
-# Programs that print table lines of their own.
+# Programs that print table lines of their own, under the virtual X server.
 plain() {
-  local name=$1 log=$2; shift 2
-  step "$name ${*:2}"
-  "$@" >>"$OUT/$log.log" 2>&1 || echo "$name failed (see $OUT/$log.log)" >&2
+  local name=$1; shift
+  step "$name $*"
+  "${XVFB[@]}" "$BIN/$name" "$@" >>"$OUT/$name.log" 2>&1 || echo "$name failed (see $OUT/$name.log)" >&2
 }
 
 # The full demo catalogue (its 320-page book), generated once into the temporary folder; the
@@ -56,12 +56,12 @@ export PAGORA_BENCH_CATALOGUE="$CATALOGUE"
 
 : >"$OUT/bench_idle_cpu.log"
 for screen in home library book reader minimised; do
-  plain bench_idle_cpu bench_idle_cpu "${XVFB[@]}" "$BIN/bench_idle_cpu" "$screen" 10
+  plain bench_idle_cpu "$screen" 10
 done
 : >"$OUT/bench_startup.log"
-plain bench_startup bench_startup "${XVFB[@]}" "$BIN/bench_startup"
+plain bench_startup
 : >"$OUT/bench_book_open.log"
-plain bench_book_open bench_book_open "${XVFB[@]}" "$BIN/bench_book_open"
+plain bench_book_open
 gbench bench_reader_pages env QT_QPA_PLATFORM=offscreen
 gbench bench_layout
 gbench bench_recordstore
