@@ -31,6 +31,9 @@ signals:
     void libraryReloadRequested();
     // The floating store search should close (leaving the payment status screen for the library).
     void storeSearchCloseRequested();
+    // Back from a payment that did not go through: the basket screen reads the service's basket
+    // again (the service puts the lines back into it).
+    void basketReloadRequested();
 
 private:
     explicit ShopState(QObject *parent = nullptr);

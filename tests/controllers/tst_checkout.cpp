@@ -93,7 +93,8 @@ private slots:
         QVERIFY(refId.startsWith("PG"));
         // What was sent to payment is kept for the status screen.
         QCOMPARE(storage::SettingsStore::instance()->value("SubmitedBasket").toMap().value("orders").toList().size(), 1);
-        QCOMPARE(c.orderCount(), 0);
+        // The basket stays as it is until the payment is settled.
+        QCOMPARE(c.orderCount(), 1);
     }
 
     void addressTable_data()

@@ -12,7 +12,11 @@
 #include "features/checkout/ShoppingCartPayController.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -47,7 +51,7 @@ class TestCheckoutScreen : public QObject
     Q_OBJECT
 
     test::PurchaseFixture f;
-    std::unique_ptr<basket::ShoppingCartController> basket;
+    basket::ShoppingCartController *basket = nullptr; // owned by the registry
     std::unique_ptr<ScreenHost> host;
 
     QString text(const QString &name) const
@@ -66,10 +70,12 @@ class TestCheckoutScreen : public QObject
     void openCheckout()
     {
         if (!host) {
-            basket = std::make_unique<basket::ShoppingCartController>();
+            // In the registry like the route's own, where checkout finds it.
+            basket = new basket::ShoppingCartController;
+            shell::ServiceRegistry::instance()->put(basket);
             basket->getBasket();
             QVERIFY(f.settle([&] { return basket->screenState() == basket::ShoppingCartController::ScreenState::Success; }));
-            host = std::make_unique<ScreenHost>(QStringLiteral("ShoppingCartScreen"), false, basket.get());
+            host = std::make_unique<ScreenHost>(QStringLiteral("ShoppingCartScreen"), false, basket);
             QVERIFY(host->exposed);
         }
         QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
@@ -155,7 +161,7 @@ private slots:
         if (host)
             QVERIFY2(host->warnings.isEmpty(), qPrintable(host->warnings.join(QLatin1Char('\n'))));
         host.reset();
-        basket.reset();
+        basket = nullptr;
         f.endSignedIn();
     }
 
@@ -189,6 +195,73 @@ private slots:
             QCOMPARE(amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
         QCOMPARE(payAndReadCharge(), shown);
         QCOMPARE(statusScreenAmount(), shown);
+    }
+
+    // The system cannot open the payment page: the sheet says so and shows the address, which can
+    // be copied; the basket keeps its line.
+    void payWithoutBrowserShowsTheAddress()
+    {
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 3\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+        shell::Browser::setInstance(nullptr);
+
+        openCheckout();
+        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        press(QStringLiteral("checkoutPay"));
+        QVERIFY(f.settle([&] { return host->shows(QStringLiteral("checkoutNoBrowser")); }));
+        const QString address = text(QStringLiteral("checkoutPaymentAddress"));
+        QVERIFY2(address.startsWith(f.store->baseUrl() + QStringLiteral("/pay?refId=")), qPrintable(address));
+        QVERIFY(host->shows(QStringLiteral("checkoutSheet")));
+        QVERIFY(host->shows(QStringLiteral("basketRow")));
+        // The address is the payment page, for this amount.
+        const QString page = QString::fromUtf8(f.call("GET", QUrl(address).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+        QVERIFY(page.contains(QStringLiteral("مبلغ قابل پرداخت: <b>%1 تومان").arg(shown)));
+        // The sheet grows to hold the word and the address, all of it in the window.
+        QQuickItem *copy = host->item(QStringLiteral("checkoutCopyAddress"));
+        QTRY_VERIFY(copy->mapToScene(QPointF(0, copy->height())).y() <= host->window->height());
+        host->shoot(qEnvironmentVariable("PAGORA_SHOT_DIR"), QStringLiteral("checkout-no-browser"), false);
+        f.timers->advance(600);
+        press(QStringLiteral("checkoutCopyAddress"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+    }
+
+    // A payment given up on the payment page: back from the status screen, the basket shows the
+    // lines the service put back, and paying again charges the same.
+    void backFromACancelledPaymentShowsTheBasketAgain()
+    {
+        openCheckout();
+        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        QCOMPARE(payAndReadCharge(), shown);
+        QTRY_VERIFY(!host->item(QStringLiteral("checkoutSheet")));
+        QVERIFY(host->shows(QStringLiteral("basketRow")));
+        const QString refId = QUrlQuery(f.browser.opened.last()).queryItemValue(QStringLiteral("refId"));
+        int status = 0;
+        f.call("POST", QStringLiteral("/pay/confirm"),
+               QJsonDocument(QJsonObject{{"refId", refId}, {"action", "cancel"}}).toJson(), &status);
+        QCOMPARE(status, 303);
+
+        checkout::PaymentStatusController failed;
+        failed.setSuccess(false);
+        {
+            ScreenHost statusHost(QStringLiteral("PaymentStatusScreen"), false, &failed);
+            QVERIFY(statusHost.exposed);
+            QTRY_VERIFY(statusHost.shows(QStringLiteral("paymentBackToBasket")));
+            f.timers->advance(600);
+            statusHost.click(QStringLiteral("paymentBackToBasket"));
+        }
+        QVERIFY(f.settle([&] { return !basket->isLoading(); }));
+        QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
+        QCOMPARE(amountOf(text(QStringLiteral("basketPrice"))) > 0, true);
+        openCheckout();
+        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), shown);
+        QCOMPARE(payAndReadCharge(), shown);
     }
 
     // A coupon typed but never checked is not charged either.

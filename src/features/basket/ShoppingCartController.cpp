@@ -26,6 +26,7 @@ ShoppingCartController::ShoppingCartController(std::shared_ptr<shell::ShoppingCa
     : shell::BaseController(parent)
     , m_usecase(std::move(repository))
 {
+    connect(shell::ShopState::instance(), &shell::ShopState::basketReloadRequested, this, [this] { getBasket(); });
 }
 
 void ShoppingCartController::onInit()

@@ -73,6 +73,7 @@ void PaymentStatusController::showBooks()
 void PaymentStatusController::backToBasket()
 {
     shell::Navigator::instance()->pop();
+    emit shell::ShopState::instance()->basketReloadRequested();
 }
 
 void PaymentStatusController::contactSupport()

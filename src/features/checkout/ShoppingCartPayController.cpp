@@ -14,6 +14,8 @@
 #include "shell/WhileAlive.h"
 #include "storage/SettingsStore.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCheckout, "pagora.checkout")
@@ -109,6 +111,7 @@ void ShoppingCartPayController::init(const records::BasketModel &basket)
 {
     m_orders = basket.orders;
     m_plainBasket = withoutDiscount(basket);
+    setPaymentAddress(QString());
     // A new checkout: no coupon until the user applies one to this basket, and the answer of a
     // check still on its way from an earlier opening counts for nothing.
     ++m_couponGeneration;
@@ -284,13 +287,14 @@ void ShoppingCartPayController::createTransaction()
     // Only a coupon the service confirmed in this checkout goes with the payment: the total on
     // screen is then what the payment page charges.
     QFuture<net::Result<QVariant>> answer = m_usecase.gateway({m_couponApplied ? m_appliedCoupon : QString()});
-    // The basket screen shows the basket as the service now has it, alongside.
-    if (QObject *basket = shell::ServiceRegistry::instance()->findByName(QStringLiteral("ShoppingCartController")))
-        QMetaObject::invokeMethod(basket, "getBasket");
+    // The basket screen keeps its lines while the payment is open: the service holds them aside
+    // until the payment page is paid or given up, and the basket is read again on coming back.
     shell::thenWhileAlive(answer, this, [this](const net::Result<QVariant> &result) {
-        if (result.isOk())
-            onGatewayAnswer(result.value());
-        setTransactionRunning(false);
+        if (!result.isOk()) {
+            setTransactionRunning(false);
+            return;
+        }
+        onGatewayAnswer(result.value());
     });
 }
 
@@ -298,6 +302,7 @@ void ShoppingCartPayController::onGatewayAnswer(const QVariant &answer)
 {
     if (answer.typeId() != QMetaType::QString) {
         // Settled by the service without a payment: straight to the library.
+        setTransactionRunning(false);
         shell::Navigator *navigator = shell::Navigator::instance();
         navigator->popUntilNamed(QStringLiteral("/Home"));
         emit navigator->homeTabRequested(1);
@@ -305,22 +310,48 @@ void ShoppingCartPayController::onGatewayAnswer(const QVariant &answer)
         emit closeRequested();
         return;
     }
-    m_orders.clear();
-    emit basketChanged();
     if (m_basketModel)
         storage::SettingsStore::instance()->setValue(kSubmitedBasketKey, m_basketModel->toJson().toVariantMap());
-    emit closeRequested();
     const QString refId = refIdOf(answer.toString());
     if (refId.isEmpty()) {
+        setTransactionRunning(false);
+        emit closeRequested();
         qCWarning(lcCheckout) << "the gateway's page holds no reference id";
         shell::Tools::showDialog(QStringList{net::genericErrorMessage()});
         return;
     }
-    // From here the return link of this payment is awaited (and only it, once).
+    const QUrl page = paymentPage(refId);
+    // From here the return link of this payment is awaited (and only it, once), also when the
+    // user opens the page by hand.
     shell::PaymentUnderWay::begin(refId);
-    if (!shell::Browser::instance()->open(paymentPage(refId))) {
-        shell::PaymentUnderWay::take();
-        qCWarning(lcCheckout) << "the browser could not be opened on the payment page";
+    // Until the system has said whether the page opened, the pay button stays busy.
+    shell::Browser::instance()->openChecked(page, this, [this, page](bool opened) {
+        setTransactionRunning(false);
+        if (opened) {
+            emit closeRequested();
+            return;
+        }
+        // No browser: the sheet stays, with the address to open by hand and a button to copy it.
+        qCWarning(lcCheckout) << "the payment page could not be opened; its address is shown to the user";
+        setPaymentAddress(page.toString(QUrl::FullyEncoded));
+    });
+}
+
+void ShoppingCartPayController::setPaymentAddress(const QString &address)
+{
+    if (m_paymentAddress == address)
+        return;
+    m_paymentAddress = address;
+    emit paymentAddressChanged();
+}
+
+void ShoppingCartPayController::copyPaymentAddress()
+{
+    if (m_paymentAddress.isEmpty())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(m_paymentAddress);
+        shell::Tools::showDialog(QStringList{QStringLiteral("نشانی پرداخت کپی شد")});
     }
 }
 

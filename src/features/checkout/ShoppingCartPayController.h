@@ -36,6 +36,8 @@ class ShoppingCartPayController : public pagora::shell::BaseController
     // cannot be charged.
     Q_PROPERTY(QString amountProblem READ amountProblem NOTIFY basketChanged)
     Q_PROPERTY(int orderCount READ orderCount NOTIFY basketChanged)
+    // The payment page's address when the system could not open it; "" otherwise.
+    Q_PROPERTY(QString paymentAddress READ paymentAddress NOTIFY paymentAddressChanged)
 
 public:
     static inline const QString kSubmitedBasketKey = QStringLiteral("SubmitedBasket");
@@ -74,6 +76,9 @@ public:
     // "true" when the transaction was asked for (or is already running), otherwise the message.
     QString validateAddress();
     void createTransaction();
+    QString paymentAddress() const { return m_paymentAddress; }
+    // Puts the payment page's address on the clipboard.
+    Q_INVOKABLE void copyPaymentAddress();
     // Closes the sheet and opens the profile editor on its address tab.
     Q_INVOKABLE void editProfile();
 
@@ -90,12 +95,14 @@ signals:
     void basketChanged();
     // The sheet should close.
     void closeRequested();
+    void paymentAddressChanged();
 
 private:
     void setBasket(const records::BasketModel &basket);
     void setTransactionRunning(bool running);
     void setCouponState(bool applied, bool checking);
     void onGatewayAnswer(const QVariant &answer);
+    void setPaymentAddress(const QString &address);
     // Back to the basket as it was handed over, without any coupon's discount.
     void dropCoupon();
 
@@ -112,6 +119,7 @@ private:
     bool m_couponApplied = false;
     bool m_couponChecking = false;
     bool m_transactionRunning = false;
+    QString m_paymentAddress;
 };
 
 } // namespace pagora::checkout

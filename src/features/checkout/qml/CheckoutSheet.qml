@@ -292,6 +292,42 @@ Item {
                 loading: sheet.controller.transactionRunning
                 onActivated: sheet.controller.submit()
             }
+
+            // The system could not open the payment page: its address, to open by hand.
+            Column {
+                objectName: "checkoutNoBrowser"
+                visible: sheet.controller.paymentAddress.length > 0
+                width: content.width
+                spacing: 8
+                Text {
+                    objectName: "checkoutNoBrowserText"
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: "صفحه پرداخت در مرورگر باز نشد. این نشانی را در مرورگر خود باز کنید:"
+                    color: "#FFE53935"
+                    font.family: PgColors.fontFamily
+                    font.pixelSize: 13
+                }
+                TextEdit {
+                    objectName: "checkoutPaymentAddress"
+                    width: parent.width
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    textFormat: TextEdit.PlainText
+                    text: sheet.controller.paymentAddress
+                    color: PgColors.textColor
+                    font.pixelSize: 12
+                }
+                CustomButton {
+                    objectName: "checkoutCopyAddress"
+                    width: 140
+                    height: 40
+                    fontSize: 13
+                    text: "کپی نشانی"
+                    onActivated: sheet.controller.copyPaymentAddress()
+                }
+            }
         }
     }
 

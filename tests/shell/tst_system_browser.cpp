@@ -1,0 +1,109 @@
+// The system browser's word on whether a page opened, with a stand-in for the desktop's opener
+// (xdg-open) on the PATH: an opener that succeeds, one that finds no browser, one that keeps
+// running (it waits for the browser), and the page reaching it as one argument.
+
+#include "shell/SystemBrowser.h"
+#include "shell/VirtualTimers.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+using pagora::shell::SystemBrowser;
+using pagora::shell::Timers;
+using pagora::shell::VirtualTimers;
+
+class SystemBrowserTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir bin;
+    QByteArray savedPath;
+    VirtualTimers timers;
+
+    // The opener's answer for the page; nullopt while none came.
+    std::optional<bool> openAndWait(const QUrl &url)
+    {
+        std::optional<bool> opened;
+        QObject context;
+        SystemBrowser browser;
+        browser.openChecked(url, &context, [&](bool answer) { opened = answer; });
+        (void)QTest::qWaitFor([&] { return opened.has_value(); }, 5000);
+        return opened;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        // Like the desktop's opener: 0 when a browser took the page, 3 when no program was found.
+        script.write("#!/bin/sh\n"
+                     "printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                     "case \"$1\" in\n"
+                     "  *nobrowser*) exit 3 ;;\n"
+                     "  *waits*) sleep 30 ;;\n"
+                     "esac\n"
+                     "exit 0\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        Timers::setInstance(&timers);
+    }
+    void cleanupTestCase()
+    {
+        qputenv("PATH", savedPath);
+        Timers::setInstance(nullptr);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("a browser took it") << QUrl(QStringLiteral("http://127.0.0.1:8080/pay?refId=AB12")) << true;
+        QTest::newRow("no browser") << QUrl(QStringLiteral("http://127.0.0.1:8080/nobrowser")) << false;
+    }
+    void answers()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, opened);
+        QCOMPARE(openAndWait(url), std::optional<bool>(opened));
+        // The address reaches the opener whole, as its only argument.
+        QFile asked(bin.filePath(QStringLiteral("asked")));
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll(), "1\n" + url.toEncoded() + "\n");
+    }
+
+    void anOpenerThatWaitsForTheBrowserCountsAsOpened()
+    {
+        std::optional<bool> opened;
+        QObject context;
+        SystemBrowser browser;
+        browser.openChecked(QUrl(QStringLiteral("http://127.0.0.1:8080/waits")), &context,
+                            [&](bool answer) { opened = answer; });
+        timers.advance(SystemBrowser::kOpenerBoundMs - 1);
+        QVERIFY(!opened);
+        timers.advance(1);
+        QCOMPARE(opened, std::optional<bool>(true));
+    }
+
+    void noAnswerAfterTheCallerHasGone()
+    {
+        bool called = false;
+        {
+            QObject context;
+            SystemBrowser browser;
+            browser.openChecked(QUrl(QStringLiteral("http://127.0.0.1:8080/nobrowser")), &context,
+                                [&](bool) { called = true; });
+        }
+        QTest::qWait(500);
+        QVERIFY(!called);
+    }
+};
+
+QTEST_GUILESS_MAIN(SystemBrowserTest)
+#include "tst_system_browser.moc"
