@@ -128,6 +128,83 @@ private slots:
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 
+    static void themesAndWidths()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::newRow("light-650") << false << 650;
+        QTest::newRow("light-651") << false << 651;
+        QTest::newRow("dark-650") << true << 650;
+        QTest::newRow("dark-651") << true << 651;
+    }
+
+    // "مشاهده" on a book of several authors: the sheet rises with one row per author, all of it
+    // inside the window.
+    void authorsSheetShowsEveryAuthor_data() { themesAndWidths(); }
+    void authorsSheetShowsEveryAuthor()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QJsonObject book;
+        for (const QJsonObject &candidate : f.catalogue()) {
+            const QJsonObject details = f.fetch("/api/books/" + candidate.value("token").toString()).object();
+            if (details.value("authors").toArray().size() >= 2) {
+                book = details;
+                break;
+            }
+        }
+        QVERIFY2(!book.isEmpty(), "the catalogue has a book of two authors");
+        const QJsonArray authors = book.value("authors").toArray();
+        bookspage::BooksPageController page;
+        page.open({{QStringLiteral("token"), book.value(QStringLiteral("token")).toString()}});
+        QVERIFY(f.settle([&] { return page.fetchedOnce(); }));
+        ScreenHost host(QStringLiteral("BooksPageScreen"), dark, &page, nullptr, width);
+        QVERIFY(host.exposed);
+        QTRY_VERIFY(host.shows(QStringLiteral("booksPageBody")));
+        // The authors row of the facts card.
+        QQuickItem *row = nullptr;
+        for (int i = 0; i < 9 && !row; ++i) {
+            QQuickItem *fact = host.item(QStringLiteral("fact_%1").arg(i));
+            QQuickItem *value = fact ? qobject_cast<QQuickItem *>(ScreenHost::findIn(fact, QStringLiteral("factValue"))) : nullptr;
+            if (value && value->property("text").toString() == QStringLiteral("مشاهده"))
+                row = fact;
+        }
+        QVERIFY(row);
+        QTRY_VERIFY(row->mapToScene(QPointF(0, row->height())).y() < host.window->height());
+        // The header's orange, to compare with it under the sheet's veil.
+        const QPoint headerSpot(width / 2, 330);
+        QTRY_VERIFY(host.item(QStringLiteral("booksPageHeader"))->opacity() == 1.0);
+        const QColor headerBefore = host.window->grabWindow().pixelColor(headerSpot);
+        QTest::mouseClick(host.window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        auto *sheet = qobject_cast<QObject *>(host.find(QStringLiteral("authorsSheet")));
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        auto *content = sheet->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QList<QQuickItem *> rows;
+        std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("authorRow"))
+                rows.append(item);
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(content);
+        QCOMPARE(rows.size(), authors.size());
+        QVERIFY(sheet->property("height").toDouble() >= 50.0 * authors.size());
+        for (QQuickItem *r : rows) {
+            const QRectF onScreen(r->mapToScene(QPointF(0, 0)), QSizeF(r->width(), r->height()));
+            QVERIFY2(QRectF(0, 0, host.window->width(), host.window->height()).contains(onScreen),
+                     qPrintable(QStringLiteral("a row at %1").arg(onScreen.y())));
+        }
+        // Behind the sheet the page is darker, never paler, in both themes.
+        QTest::qWait(300); // the veil fades in
+        const QColor headerUnder = host.window->grabWindow().pixelColor(headerSpot);
+        QVERIFY2(headerUnder.lightness() < headerBefore.lightness(),
+                 qPrintable(QStringLiteral("%1 under the veil, %2 before").arg(headerUnder.name(), headerBefore.name())));
+        shoot(host, QStringLiteral("store-authors-%1").arg(width), dark);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
     void bookmarkList_data() { themes(); }
     void bookmarkList()
     {

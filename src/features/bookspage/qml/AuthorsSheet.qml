@@ -14,6 +14,8 @@ Popup {
 
     parent: Overlay.overlay
     modal: true
+    // The page behind goes darker in both themes (the dark theme's own veil is a light one).
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.5) }
     visible: sheet.controller.authorsSheetOpen
     onClosed: sheet.controller.closeAuthors()
     x: ((parent ? parent.width : 0) - width) / 2
