@@ -46,6 +46,34 @@ private slots:
         QCOMPARE(QueryHighlight::styledText("<i>ab</i>", "ab", "#ff7c09"),
                  QStringLiteral("&lt;i&gt;<font color=\"#ff7c09\">ab</font>&lt;/i&gt;"));
     }
+
+    // A query inside a Persian word: the letters on each side of a colour change stay joined
+    // (a zero-width joiner on both sides), except after a letter that never joins the next.
+    void styledTextKeepsLettersJoined_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("styled");
+        const QString zwj = QStringLiteral("\u200D");
+        QTest::newRow("end of the word outside") << QStringLiteral("فیزیک") << QStringLiteral("فیزی")
+                                                 << "<font color=\"#f\">فیزی" + zwj + "</font>" + zwj + "ک";
+        QTest::newRow("middle of the word")
+            << QStringLiteral("شبکه") << QStringLiteral("بک")
+            << "ش" + zwj + "<font color=\"#f\">" + zwj + "بک" + zwj + "</font>" + zwj + "ه";
+        QTest::newRow("after a letter that does not join") << QStringLiteral("دارو") << QStringLiteral("رو")
+                                                           << QStringLiteral("دا<font color=\"#f\">رو</font>");
+        QTest::newRow("at a space") << QStringLiteral("کتاب فیزیک") << QStringLiteral("فیزیک")
+                                    << QStringLiteral("کتاب <font color=\"#f\">فیزیک</font>");
+        QTest::newRow("Latin") << QStringLiteral("physics") << QStringLiteral("ys")
+                               << QStringLiteral("ph<font color=\"#f\">ys</font>ics");
+    }
+    void styledTextKeepsLettersJoined()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(QString, styled);
+        QCOMPARE(QueryHighlight::styledText(text, query, QStringLiteral("#f")), styled);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestQueryHighlight)

@@ -31,12 +31,42 @@ QList<QueryHighlight::Span> QueryHighlight::spans(const QString &text, const QSt
     return out;
 }
 
+namespace {
+
+// Persian and Arabic letters that join the letter after them (every letter of the script but the
+// few that only join the one before, as alef, dal, re and waw do).
+bool joinsNext(QChar c)
+{
+    static const QString rightOnly = QStringLiteral("اآأإدذرزژوؤةٱ");
+    return c.script() == QChar::Script_Arabic && c.isLetter() && !rightOnly.contains(c);
+}
+
+bool joinsPrevious(QChar c)
+{
+    return c.script() == QChar::Script_Arabic && c.isLetter();
+}
+
+const QChar kJoiner(0x200D);
+
+} // namespace
+
 QString QueryHighlight::styledText(const QString &text, const QString &query, const QString &highlightColor)
 {
     QString out;
     const QString open = QStringLiteral("<font color=\"%1\">").arg(highlightColor.toHtmlEscaped());
-    for (const Span &span : spans(text, query)) {
-        const QString escaped = span.text.toHtmlEscaped();
+    const QList<Span> parts = spans(text, query);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Span &span = parts.at(i);
+        QString piece = span.text;
+        // A change of colour inside a word cuts it in two for the text shaper; a joiner on each
+        // side of the cut keeps the letters joined across it.
+        if (i > 0 && !parts.at(i - 1).text.isEmpty() && !piece.isEmpty() && joinsNext(parts.at(i - 1).text.back())
+            && joinsPrevious(piece.front()))
+            piece.prepend(kJoiner);
+        if (i + 1 < parts.size() && !piece.isEmpty() && !parts.at(i + 1).text.isEmpty() && joinsNext(span.text.back())
+            && joinsPrevious(parts.at(i + 1).text.front()))
+            piece.append(kJoiner);
+        const QString escaped = piece.toHtmlEscaped();
         if (span.highlighted)
             out += open + escaped + QLatin1String("</font>");
         else
