@@ -13,6 +13,10 @@
 #include "shell/ToastModel.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"
+#include "features/reader/ReaderOpening.h"
+#include "net/ServiceContext.h"
+
+#include <QSignalSpy>
 #include "support/QmlTestMain.h"
 
 using namespace pagora;
@@ -112,6 +116,47 @@ private slots:
         for (const QVariant &a : reader->getPaperController(0)->pageAnnotations())
             drawn = drawn || a.toMap().value(QStringLiteral("token")).toString() == now;
         QVERIFY(drawn);
+    }
+
+    // The e-books collection damaged while no service can be reached: the stored book cannot be
+    // opened, and the reader says so instead of waiting for ever.
+    void aDamagedCollectionOfflineSaysTheBookCannotBeOpened_data()
+    {
+        QTest::addColumn<qint64>("at");
+        QTest::newRow("its header") << qint64(0);
+        QTest::newRow("its inner pages") << qint64(8192);
+    }
+
+    void aDamagedCollectionOfflineSaysTheBookCannotBeOpened()
+    {
+        QFETCH(qint64, at);
+        const QJsonObject entry = f.library.first();
+        ReaderController *first = f.openBook(entry);
+        QVERIFY(f.waitFor([first] { return first->opening()->state() == QLatin1String("success"); }));
+        QVERIFY(settled(first));
+        f.closeBook();
+        storage::RecordStore *records = reader::ReaderStore::instance()->records();
+        QFuture<bool> closed = records->closeCollection(QStringLiteral("ebooks"));
+        QVERIFY(f.settle([&closed] { return closed.isFinished(); }));
+        const QString path = f.dataDir->filePath(storage::CollectionFiles::fileName(QStringLiteral("ebooks")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > at + 16384);
+        file.seek(at);
+        file.write(QByteArray(at ? 16384 : 4096, '\x5a'));
+        file.close();
+        QFile::remove(path + QStringLiteral("-wal"));
+
+        reader::ReaderAccount::instance()->setConnected(false);
+        const QString service = net::ServiceContext::instance().baseAddress();
+        QVERIFY(net::ServiceContext::instance().setBaseAddress(QStringLiteral("http://127.0.0.1:9")));
+        ReaderController *reader = f.openBook(entry);
+        QSignalSpy failed(reader->opening(), &reader::ReaderOpening::openFailed);
+        const bool told = f.waitFor([&failed] { return !failed.isEmpty(); }, 30000);
+        net::ServiceContext::instance().setBaseAddress(service);
+        reader::ReaderAccount::instance()->setConnected(true);
+        QVERIFY(told);
+        QCOMPARE(reader->opening()->state(), QStringLiteral("error"));
     }
 };
 
