@@ -398,11 +398,15 @@ QFuture<BookStorer::PageImages> BookStorer::readBatch(const QString &token, cons
     return QtConcurrent::run([batch, files] {
         PageImages images;
         images.reserve(batch.size());
-        for (int i = 0; i < batch.size(); ++i) {
+        qint64 bytes = 0;
+        // Heavy pages make a shorter batch: two batches are in memory at once (one committed,
+        // the next read), so their weight, not their page count, bounds what storing costs.
+        for (int i = 0; i < batch.size() && (images.isEmpty() || bytes < kBatchBytes); ++i) {
             QFile file(files.at(i));
             if (!file.open(QIODevice::ReadOnly))
                 return PageImages();
             images.append({batch.at(i), file.readAll()});
+            bytes += images.constLast().second.size();
         }
         return images;
     });

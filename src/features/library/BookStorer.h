@@ -33,6 +33,8 @@ class BookStorer : public QObject
 public:
     // Pages written per transaction.
     static constexpr int kBatchSize = 16;
+    // ... and at most about this many bytes of them.
+    static constexpr qint64 kBatchBytes = qint64(12) * 1024 * 1024;
 
     explicit BookStorer(LibraryBookListModel *books, QObject *parent = nullptr);
     ~BookStorer() override;
