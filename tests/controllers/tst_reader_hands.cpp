@@ -392,8 +392,8 @@ private slots:
         if (reader->selection()->textToolbarOpen())
             click(host, host.find(QStringLiteral("noteClose")));
         QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
-        QQuickItem *icon = onShownPage(host, reader, QStringLiteral("noteIcon"));
-        QVERIFY(icon);
+        QQuickItem *icon = nullptr;
+        QVERIFY(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }));
         click(host, icon);
         QVERIFY(reader->selection()->textToolbarOpen());
         click(host, host.find(QStringLiteral("noteClose")));

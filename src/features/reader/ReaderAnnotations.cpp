@@ -649,7 +649,7 @@ void ReaderAnnotations::updateAnnotation()
     // from the stored annotation. A box that names no stored highlight or underline changes
     // nothing.
     const QString token = m_annotationBoxData.value(kToken).toString();
-    const std::optional<QVariantMap> stored = token.isEmpty() ? std::nullopt : findInAll(token);
+    const std::optional<QVariantMap> stored = storedAnnotation(token);
     if (!stored || !isMark(*stored)) {
         qCInfo(lcReader) << "a change names no saved highlight or underline; nothing is changed";
         return;
@@ -665,11 +665,14 @@ void ReaderAnnotations::updateAnnotation()
     const QVariant colour = m_annotationBoxData.value(kColor);
     if (colour.typeId() == QMetaType::QString && colourText.match(colour.toString()).hasMatch())
         data.insert(kColor, colour.toString());
-    const QVariant text = m_annotationBoxData.value(kText);
-    if (text.isNull() || text.toString().isEmpty())
-        data.remove(kText);
-    else
-        data.insert(kText, text.toString());
+    // The note only when the box holds one (an empty one removes it).
+    if (m_annotationBoxData.contains(kText)) {
+        const QVariant text = m_annotationBoxData.value(kText);
+        if (text.isNull() || text.toString().isEmpty())
+            data.remove(kText);
+        else
+            data.insert(kText, text.toString());
+    }
     data.insert(kPageIndex, page);
     if (PaperController *paper = m_reader->getPaperController(page)) {
         paper->updateAnnotationVisual(token, QVariantMap{{kColor, colorValue(data.value(kColor))},
