@@ -1,0 +1,245 @@
+// The buying road through the real window: the store search (typed, emptied with Backspace,
+// typed again, cleared), a book's page and its printed copy, the basket, checkout with shipping
+// and the coupon PAGORA20, then OLD10, then none; pay; the payment page paid through
+// pagora-store's own form; the return link handed to the running client by a second start of the
+// client; the status screen's amount, the library and the order list, each against what the
+// payment page charged.
+
+#include "support/RoadHarness.h"
+
+#include "shell/Browser.h"
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QProcess>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace pagora;
+
+#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
+
+namespace {
+
+// Stands in for the system browser: keeps the pages it was asked to open.
+class RecordingBrowser : public shell::Browser
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// "۲۳۳,۰۰۰ تومان" → 233000; -1 when the text holds no amount.
+qint64 amountOf(QString text)
+{
+    static const QString persian = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
+    QString digits;
+    for (const QChar c : text) {
+        const qsizetype d = persian.indexOf(c);
+        if (d >= 0)
+            digits.append(QChar(char16_t(u'0' + d)));
+        else if (c.isDigit())
+            digits.append(c);
+    }
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+class TestBuyingRoad : public QObject
+{
+    Q_OBJECT
+
+    test::RoadHarness road;
+    RecordingBrowser browser;
+    QString bookToken;
+    QString bookTitle;
+
+    qint64 charged = -1;
+    QString refId;
+
+    // What the browser gets from the service for a request (the payment page and its form).
+    QByteArray browse(const QByteArray &method, const QString &url, const QByteArray &form = {},
+                      int *status = nullptr, QByteArray *location = nullptr)
+    {
+        QNetworkAccessManager manager;
+        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        QNetworkRequest request{QUrl(url)};
+        if (!form.isEmpty())
+            request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
+        QNetworkReply *reply = manager.sendCustomRequest(request, method, form);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(15000);
+        if (status)
+            *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (location)
+            *location = reply->rawHeader("Location");
+        const QByteArray body = reply->readAll();
+        reply->deleteLater();
+        return body;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        shell::Browser::setInstance(&browser);
+        STEP(road.startStore());
+        STEP(road.startClient());
+        STEP(road.waitForItem(QStringLiteral("introScreen"), 20000));
+        STEP(road.click(QStringLiteral("introSkip")));
+        STEP(road.waitForItem(QStringLiteral("tabBarScreen")));
+        STEP(road.click(QStringLiteral("homeTab0")));
+        STEP(road.click(QStringLiteral("profileLoginPhone")));
+        STEP(road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
+        STEP(road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
+        STEP(road.click(QStringLiteral("loginButton")));
+        STEP(road.waitFor([this] { return !road.clientToken().isEmpty(); }, 20000));
+        STEP(road.waitForItem(QStringLiteral("tabBarScreen"), 20000));
+        // A book the demo user does not own, sold in print: it comes with shipping.
+        QStringList owned;
+        for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library")).value("data").toArray())
+            owned.append(entry["book"]["token"].toString());
+        const QJsonArray books =
+            road.service("GET", QStringLiteral("/api/search/book/fast?q=&pagination=100")).value("data").toArray();
+        for (const QJsonValue &entry : books) {
+            const QString token = entry["data"]["token"].toString();
+            if (owned.contains(token))
+                continue;
+            const QJsonObject details = road.service("GET", QStringLiteral("/api/books/") + token);
+            if (details.value("print_price").toInteger(-1) >= 0 && details.value("title").toString().size() > 3) {
+                bookToken = token;
+                bookTitle = details.value("title").toString();
+                break;
+            }
+        }
+        QVERIFY(!bookToken.isEmpty());
+        // An empty basket, and the shipping details the printed copy needs.
+        for (const QJsonValue &o : road.service("GET", QStringLiteral("/api/shopping-cart")).value("orders").toArray())
+            road.service("POST", QStringLiteral("/api/shopping-cart/remove/") + o["token"].toString());
+    }
+    void cleanupTestCase() { shell::Browser::setInstance(nullptr); }
+
+    void searchFindsTheBook()
+    {
+        // The store search floats over the library tab.
+        STEP(road.click(QStringLiteral("homeTab1")));
+        STEP(road.typeInto(QStringLiteral("searchField"), bookTitle.left(2)));
+        road.passTime(600);
+        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        road.key(Qt::Key_Backspace, Qt::NoModifier, 2);
+        road.passTime(600);
+        STEP(road.waitForGone(QStringLiteral("searchPanel")));
+        road.type(bookTitle.left(2));
+        road.passTime(600);
+        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        STEP(road.click(QStringLiteral("searchAction")));
+        STEP(road.waitForGone(QStringLiteral("searchPanel")));
+        QCOMPARE(road.item(QStringLiteral("searchField"))->property("text").toString(), QString());
+        road.type(bookTitle);
+        road.passTime(600);
+        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        STEP(road.waitForText(bookTitle));
+        STEP(road.click(QStringLiteral("searchRowTitle")));
+        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), bookTitle);
+    }
+
+    void printedCopyIntoTheBasket()
+    {
+        STEP(road.click(QStringLiteral("mainButton")));
+        STEP(road.click(QStringLiteral("buyOption_4")));
+        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
+        STEP(road.waitForItem(QStringLiteral("basketRow"), 10000));
+    }
+
+    void checkoutChargesWhatItShows()
+    {
+        STEP(road.click(QStringLiteral("basketContinue")));
+        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
+        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        const qint64 full = amountOf(road.textOf(QStringLiteral("checkoutTotal")));
+        QVERIFY(full > 0);
+        QVERIFY(amountOf(road.textOf(QStringLiteral("checkoutTransport"))) > 0);
+
+        STEP(road.typeInto(QStringLiteral("checkoutCoupon"), test::StoreProcess::validCoupon()));
+        STEP(road.click(QStringLiteral("checkoutCouponCheck")));
+        STEP(road.waitForItem(QStringLiteral("checkoutStruckTotal"), 10000));
+        QVERIFY(amountOf(road.textOf(QStringLiteral("checkoutTotal"))) < full);
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
+
+        STEP(road.clearField(QStringLiteral("checkoutCoupon")));
+        road.type(test::StoreProcess::expiredCoupon());
+        STEP(road.click(QStringLiteral("checkoutCouponCheck")));
+        STEP(road.waitForGone(QStringLiteral("checkoutStruckTotal"), 10000));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
+
+        STEP(road.clearField(QStringLiteral("checkoutCoupon")));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
+
+        STEP(road.click(QStringLiteral("checkoutPay")));
+        STEP(road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
+        STEP(road.waitForGone(QStringLiteral("checkoutSheet")));
+        const QUrl page = browser.opened.last();
+        refId = QUrlQuery(page).queryItemValue(QStringLiteral("refId"));
+        QCOMPARE(page.toString(QUrl::RemoveQuery), road.store().baseUrl() + QStringLiteral("/pay"));
+        // The payment page, as the browser shows it, charges the amount the sheet showed.
+        const QString html = QString::fromUtf8(browse("GET", page.toString()));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("مبلغ قابل پرداخت: <b>(\\d+) تومان")).match(html);
+        QVERIFY2(m.hasMatch(), qPrintable(html));
+        charged = m.captured(1).toLongLong();
+        QCOMPARE(charged, full);
+    }
+
+    void paidAndBackThroughTheLink()
+    {
+        QVERIFY(!refId.isEmpty());
+        int status = 0;
+        QByteArray location;
+        browse("POST", road.store().baseUrl() + QStringLiteral("/pay/confirm"),
+               "refId=" + QUrl::toPercentEncoding(refId) + "&action=pay", &status, &location);
+        QCOMPARE(status, 303);
+        QCOMPARE(location, QByteArray("pagora://payment_back?result=success"));
+        // The system hands the link to a second start of the client, which passes it on and leaves.
+        QProcess second;
+        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        second.start(qEnvironmentVariable("PAGORA_CLIENT_BIN"),
+                     {QStringLiteral("--data-dir"), road.dataDir(), QStringLiteral("--service-url"),
+                      road.store().baseUrl(), QString::fromUtf8(location)});
+        QVERIFY(second.waitForStarted(10000));
+        STEP(road.settle([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(second.exitCode(), 0);
+        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        STEP(road.waitForItem(QStringLiteral("paymentAmount")));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("paymentAmount"))), charged);
+    }
+
+    void theLibraryAndTheOrderList()
+    {
+        STEP(road.click(QStringLiteral("paymentShowBooks")));
+        STEP(road.waitForRoute(QStringLiteral("/Home")));
+        // The order list: the newest payment, at the amount charged.
+        STEP(road.click(QStringLiteral("homeTab0")));
+        STEP(road.click(QStringLiteral("profileMenuRow_orders")));
+        STEP(road.waitForRoute(QStringLiteral("/OrderTrackingScreen")));
+        STEP(road.waitForItem(QStringLiteral("invoicePaid"), 10000));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("invoicePaid"))), charged);
+        QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + bookTitle);
+    }
+};
+
+#include "support/QmlTestMain.h"
+PAGORA_TEST_MAIN(TestBuyingRoad)
+#include "tst_buying_road.moc"
