@@ -33,6 +33,10 @@ namespace {
 // A guard against a road that hangs on real I/O; never a measure of the client's time.
 constexpr int kWallGuardMs = 60000;
 constexpr int kStepMs = 10;
+// A user's pace: the hand reaches a control in this long, and types a key in this long. Without
+// it a road would press twice within a control's double-press guard, which no hand does.
+constexpr int kReachMs = 300;
+constexpr int kKeyMs = 60;
 
 // Whether any stack of screens is still sliding one in or out.
 bool anyStackBusy(QQuickItem *item)
@@ -198,18 +202,17 @@ QString RoadHarness::textOf(const QString &name) const
     QQuickItem *found = item(name);
     if (!found)
         return {};
-    const QString own = RoadItems::textOf(found);
-    if (!own.isEmpty())
-        return own;
-    // The texts inside it, in the order they show.
+    if (RoadItems::isTextItem(found))
+        return RoadItems::textOf(found);
+    // A control: the texts shown inside it (a button's label, not while its spinner shows).
     QStringList inside;
-    const QRectF area = RoadItems::shownRect(found);
     QList<QQuickItem *> todo{found};
     while (!todo.isEmpty()) {
         QQuickItem *at = todo.takeFirst();
-        const QString text = RoadItems::textOf(at);
-        if (at != found && !text.isEmpty() && area.intersects(RoadItems::shownRect(at)))
-            inside.append(text);
+        if (!at->isVisible() || at->opacity() <= 0)
+            continue;
+        if (RoadItems::isTextItem(at) && RoadItems::isShown(at) && !RoadItems::textOf(at).isEmpty())
+            inside.append(RoadItems::textOf(at));
         todo.append(at->childItems());
     }
     return inside.join(QLatin1Char(' '));
@@ -320,6 +323,7 @@ QQuickItem *RoadHarness::ready(const QString &name)
         fail(QStringLiteral("no client window for \"%1\"").arg(name));
         return nullptr;
     }
+    passTime(kReachMs);
     if (!waitForItem(name))
         return nullptr;
     if (!scrollIntoView(name))
@@ -442,13 +446,16 @@ void RoadHarness::type(const QString &text)
         const ushort u = c.toUpper().unicode();
         const Qt::Key code = (u >= 0x20 && u < 0x7f) ? Qt::Key(u) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, window(), code, QString(c), Qt::NoModifier);
+        passTime(kKeyMs);
     }
 }
 
 void RoadHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers, int times)
 {
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
         QTest::keyClick(window(), key, modifiers);
+        passTime(kKeyMs);
+    }
 }
 
 bool RoadHarness::typeInto(const QString &name, const QString &text)

@@ -80,7 +80,8 @@ public:
     QStringList texts() const;
     // Whether a shown text contains `text`.
     bool showsText(const QString &text) const;
-    // The text a shown item shows (its own "text", else the texts shown inside it).
+    // What a shown item shows: a text item's text; for a control, the texts shown inside it
+    // (a button's label, none while its spinner turns).
     QString textOf(const QString &name) const;
     QString currentRoute() const;
 
@@ -97,7 +98,8 @@ public:
     void passTime(int ms);
 
     // Input at the on-screen place of the named item (it is waited for, scrolled into view and
-    // must stand still first). at: a point in the item's own coordinates (its centre when null).
+    // must stand still first), at a user's pace (the client's clock moves 300 ms before a press
+    // and 60 ms per key). at: a point in the item's own coordinates (its centre when null).
     bool click(const QString &name, QPointF at = {});
     bool press(const QString &name, QPointF at = {});
     bool release(const QString &name, QPointF at = {});

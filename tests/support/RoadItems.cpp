@@ -11,20 +11,23 @@ void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
 {
     if (item->objectName() == name || (!name.isEmpty() && RoadItems::accessibleName(item) == name))
         found.append(item);
+    // A dialog or sheet (a Popup) is no item itself: what shows of it is its content, drawn over
+    // the window while it is open.
+    for (QObject *child : item->children()) {
+        if (child->objectName() == name && child->inherits("QQuickPopup")) {
+            if (auto *content = child->property("contentItem").value<QQuickItem *>())
+                found.append(content);
+        }
+    }
     for (QQuickItem *child : item->childItems())
         collect(child, name, found);
-}
-
-bool isTextItem(const QQuickItem *item)
-{
-    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 void collectTexts(QQuickItem *item, QList<QPair<QRectF, QString>> &found)
 {
     if (!item->isVisible() || item->opacity() <= 0)
         return;
-    if (isTextItem(item)) {
+    if (RoadItems::isTextItem(item)) {
         const QString text = RoadItems::textOf(item);
         const QRectF rect = RoadItems::shownRect(item);
         if (!text.isEmpty() && !rect.isEmpty())
@@ -35,6 +38,11 @@ void collectTexts(QQuickItem *item, QList<QPair<QRectF, QString>> &found)
 }
 
 } // namespace
+
+bool RoadItems::isTextItem(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
 
 QList<QQuickItem *> RoadItems::findAll(QQuickWindow *window, const QString &name)
 {

@@ -28,6 +28,8 @@ public:
     // The text an item shows ("text", or a field's displayText), empty when it shows none.
     static QString textOf(const QQuickItem *item);
     static QString accessibleName(const QQuickItem *item);
+    // A Text, TextInput or TextEdit (and what derives from them: Label, TextField, …).
+    static bool isTextItem(const QQuickItem *item);
     // The nearest enclosing item that scrolls (a Flickable, ListView, ScrollView's flickable).
     static QQuickItem *scroller(const QQuickItem *item);
 };
