@@ -33,8 +33,9 @@ namespace {
 // A guard against a road that hangs on real I/O; never a measure of the client's time.
 constexpr int kWallGuardMs = 60000;
 constexpr int kStepMs = 10;
-// A user's pace: the hand reaches a control in this long, and types a key in this long. Without
-// it a road would press twice within a control's double-press guard, which no hand does.
+// A user's pace: the hand reaches a control in this long, and types a letter in this long.
+// Without it a road would press twice within a control's double-press guard, which no hand does.
+// (Keys sent with key() go at once: a road times its own key presses.)
 constexpr int kReachMs = 300;
 constexpr int kKeyMs = 60;
 
@@ -452,10 +453,9 @@ void RoadHarness::type(const QString &text)
 
 void RoadHarness::key(Qt::Key key, Qt::KeyboardModifiers modifiers, int times)
 {
-    for (int i = 0; i < times; ++i) {
+    for (int i = 0; i < times; ++i)
         QTest::keyClick(window(), key, modifiers);
-        passTime(kKeyMs);
-    }
+    step(kStepMs);
 }
 
 bool RoadHarness::typeInto(const QString &name, const QString &text)

@@ -99,7 +99,7 @@ public:
 
     // Input at the on-screen place of the named item (it is waited for, scrolled into view and
     // must stand still first), at a user's pace (the client's clock moves 300 ms before a press
-    // and 60 ms per key). at: a point in the item's own coordinates (its centre when null).
+    // and 60 ms per typed letter; key() sends at once). at: a point in the item's own coordinates (its centre when null).
     bool click(const QString &name, QPointF at = {});
     bool press(const QString &name, QPointF at = {});
     bool release(const QString &name, QPointF at = {});
