@@ -6,6 +6,7 @@
 // stored book. Prints the figures and the lines of the benchmark table (scripts/bench.sh).
 //
 // The catalogue: $PAGORA_BENCH_CATALOGUE, else the one generated once into the temporary folder.
+#include "WholeClientBench.h"
 #include "app/composition/Startup.h"
 #include "shell/Navigator.h"
 #include "storage/SettingsStore.h"
@@ -13,68 +14,25 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 using namespace pagora;
+using namespace pagora::bench;
 
 namespace {
 
 const QString kBook = QStringLiteral("pgb01calculus");
 
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QElapsedTimer wall;
-    wall.start();
-    while (!done()) {
-        if (wall.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 2);
-    }
-    return true;
-}
-
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 int libraryIndexOf(const QString &baseUrl, const QString &token, const QString &bookToken)
 {
-    QNetworkAccessManager nam;
-    QNetworkRequest request{QUrl(baseUrl + QStringLiteral("/api/library"))};
-    request.setRawHeader("authorization", token.toUtf8());
-    request.setRawHeader("MacId", "bench-open");
-    QNetworkReply *reply = nam.get(request);
-    waitUntil([reply] { return reply->isFinished(); });
-    const QJsonArray data = QJsonDocument::fromJson(reply->readAll()).object().value("data").toArray();
-    reply->deleteLater();
+    const QJsonArray data = getJson(baseUrl + QStringLiteral("/api/library"), token).value("data").toArray();
     for (int i = 0; i < data.size(); ++i) {
         if (data.at(i).toObject().value("book").toObject().value("token").toString() == bookToken)
             return i;
@@ -89,15 +47,7 @@ public:
 
     QQuickItem *item(const QString &name) const { return findVisible(m_window->contentItem(), name); }
 
-    bool tap(const QString &name)
-    {
-        QQuickItem *target = nullptr;
-        if (!waitUntil([&] { return (target = item(name)) != nullptr; }))
-            return false;
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-        return true;
-    }
+    bool tap(const QString &name) { return bench::tap(m_window, name); }
 
     // The page's image is decoded and shown and its words are laid out.
     bool pageReady(int page) const
@@ -113,13 +63,11 @@ public:
     // Milliseconds from the tap on `button` to the first frame drawn with page 0 ready.
     qint64 openAndTime(const QString &button)
     {
-        QElapsedTimer clock;
-        QQuickItem *target = nullptr;
-        if (!waitUntil([&] { return (target = item(button)) != nullptr; }))
+        if (!waitUntil([&] { return item(button) != nullptr; }))
             return -1;
+        QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        tap(button);
         if (!waitUntil([this] { return pageReady(0); }))
             return -1;
         bool drawn = false;

@@ -7,32 +7,25 @@
 //
 // Prints the percentage of one core, the frames drawn, and the same as a line of the benchmark
 // table (scripts/bench.sh).
+#include "WholeClientBench.h"
 #include "app/composition/Startup.h"
 #include "shell/Navigator.h"
 #include "storage/SettingsStore.h"
 #include "support/RunningAnimations.h"
 #include "support/StoreProcess.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <cstdio>
-#include <functional>
 
 using namespace pagora;
+using namespace pagora::bench;
 
 namespace {
 
@@ -42,49 +35,6 @@ double processCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms = 30000)
-{
-    QElapsedTimer wall;
-    wall.start();
-    while (!done()) {
-        if (wall.elapsed() > ms)
-            return false;
-        runFor(20);
-    }
-    return true;
-}
-
-QJsonObject getJson(const QString &url, const QString &token)
-{
-    QNetworkAccessManager nam;
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("authorization", token.toUtf8());
-    request.setRawHeader("MacId", "bench-idle");
-    QNetworkReply *reply = nam.get(request);
-    waitUntil([reply] { return reply->isFinished(); });
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    reply->deleteLater();
-    return answer;
-}
-
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -125,15 +75,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     QQuickWindow *window = client.window();
-    const auto find = [window](const QString &name) { return findVisible(window->contentItem(), name); };
-
     runFor(2000);
-    if (screen == QLatin1String("library")) {
-        QQuickItem *tab = nullptr;
-        waitUntil([&] { return (tab = find(QStringLiteral("homeTab1"))) != nullptr; });
-        if (tab)
-            QTest::mouseClick(window, Qt::LeftButton, {}, tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
-    }
+    if (screen == QLatin1String("library"))
+        tap(window, QStringLiteral("homeTab1"));
     const QJsonArray library = getJson(store.baseUrl() + QStringLiteral("/api/library"), token).value("data").toArray();
     if (screen == QLatin1String("book")) {
         const QString bookToken = library.first().toObject().value("book").toObject().value("token").toString();
