@@ -26,8 +26,7 @@ class TestAccountRoad : public QObject
 
     test::RoadHarness road;
 
-    // Each step's failure names what the window showed instead.
-#define ROAD(step) QVERIFY2(step, qPrintable(road.lastError()))
+#define ROAD(step) ROAD_VERIFY(road, step)
 
     void typeCode()
     {
@@ -40,10 +39,7 @@ private slots:
     void initTestCase()
     {
         ROAD(road.startStore());
-        ROAD(road.startClient());
-        ROAD(road.waitForItem("introScreen", 20000));
-        ROAD(road.click("introSkip"));
-        ROAD(road.waitForItem("tabBarScreen"));
+        ROAD(road.startAsNewUser());
     }
 
     void registersWithANewPhone()

@@ -23,10 +23,7 @@ private slots:
     // The introduction on the first start only; the home screen after it and on every start after.
     void firstStartThenTheNext()
     {
-        QVERIFY2(road.startClient(), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForItem("introScreen", 20000), qPrintable(road.lastError()));
-        QVERIFY2(road.click("introSkip"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForItem("tabBarScreen"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.startAsNewUser());
         QVERIFY2(road.waitForItem("homeTitle"), qPrintable(road.lastError()));
         QVERIFY2(road.waitForGone("introScreen"), qPrintable(road.lastError()));
 
@@ -37,6 +34,9 @@ private slots:
         QVERIFY2(road.click("homeTab0"), qPrintable(road.lastError()));
         QVERIFY2(road.waitForItem("profileSignedOut"), qPrintable(road.lastError()));
         QVERIFY(road.showsText(QStringLiteral("ورود")));
+        // The demo user signs in through the window.
+        ROAD_VERIFY(road, road.signIn());
+        ROAD_VERIFY(road, road.waitForItem("profileSignedIn", 10000));
     }
 
     // The service stops and starts again on the same address, holding what it held.

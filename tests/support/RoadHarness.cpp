@@ -173,6 +173,23 @@ void RoadHarness::stopClient()
     m_animations.reset();
 }
 
+bool RoadHarness::startAsNewUser()
+{
+    return startClient() && waitForItem(QStringLiteral("introScreen"), 20000) && click(QStringLiteral("introSkip"))
+           && waitForItem(QStringLiteral("tabBarScreen"));
+}
+
+bool RoadHarness::signIn(const QString &phone, const QString &password)
+{
+    if (!(click(QStringLiteral("homeTab0")) && click(QStringLiteral("profileLoginPhone"))
+          && typeInto(QStringLiteral("loginPhone"), phone) && typeInto(QStringLiteral("loginPassword"), password)
+          && click(QStringLiteral("loginButton"))))
+        return false;
+    if (!waitFor([this] { return !clientToken().isEmpty(); }, 20000))
+        return fail(QStringLiteral("the sign-in of %1 was not taken (texts shown: %2)").arg(phone, texts().join(QStringLiteral(" | "))));
+    return waitForItem(QStringLiteral("tabBarScreen"), 20000);
+}
+
 bool RoadHarness::restartClient(const QStringList &extraArgs)
 {
     stopClient();

@@ -25,6 +25,9 @@ namespace pagora::storage {
 class SettingsStore;
 }
 
+// A road's step: fails the test with what the step waited for and what showed instead.
+#define ROAD_VERIFY(road, step) QVERIFY2((step), qPrintable((road).lastError()))
+
 namespace pagora::test {
 
 class RoadAnimationClock;
@@ -67,6 +70,12 @@ public:
     void stopClient();
     bool restartClient(const QStringList &extraArgs = {});
     bool isClientRunning() const { return m_client != nullptr; }
+    // The first start of a new user, as far as the home screen: the client starts, the
+    // introduction is skipped with its own button.
+    bool startAsNewUser();
+    // Signs in through the window: the profile tab's sign-in entry, the phone and the password,
+    // the button; true once the client holds a token and shows the home screen again.
+    bool signIn(const QString &phone = StoreProcess::demoPhone(), const QString &password = StoreProcess::demoPassword());
     // The client ended the process on its own (delete all data, the exit dialog): the window
     // would be gone. stopClient() and startClient() are the next start.
     bool quitRequested() const { return m_quitRequested; }
