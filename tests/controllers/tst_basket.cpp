@@ -152,21 +152,20 @@ private slots:
         QCOMPARE(c->lines()->count(), 0);
     }
 
-    void failedRemovalKeepsTheLineHiddenAndSaysNothing()
+    void failedRemovalBringsTheLineBackWithAWord()
     {
         QVERIFY(f.addLine("ebook", f.rentedBookToken()));
         auto c = makeController();
         QVERIFY(load(*c));
         QVERIFY(f.store->forceStatus("remove", 500));
         c->removeFromBasket(0);
-        QVERIFY(f.waitFor([&] { return !c->removing(); }));
         QCOMPARE(c->lines()->count(), 0);
-        QCOMPARE(shell::ShopState::instance()->basketCount(), 1);
-        QVERIFY(f.toasts.isEmpty());
-        f.store->clearFaults();
-        // The next load shows it again: it is still on the service.
-        QVERIFY(load(*c));
+        QVERIFY(f.waitFor([&] { return !c->removing() && !c->isLoading(); }));
+        // The service still holds the line: it shows again, and the user is told.
         QCOMPARE(c->lines()->count(), 1);
+        QCOMPARE(shell::ShopState::instance()->basketCount(), 1);
+        QCOMPARE(f.toasts, QStringList{QStringLiteral("حذف از سبد خرید انجام نشد؛ این کتاب هنوز در سبد شماست ")});
+        f.store->clearFaults();
     }
 
     void removeOutOfRangeDoesNothing()

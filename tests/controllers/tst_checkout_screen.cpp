@@ -264,6 +264,23 @@ private slots:
         QCOMPARE(payAndReadCharge(), shown);
     }
 
+    // The service refuses to take a line out: the line shows again with a word, and checkout
+    // charges what the service holds.
+    void refusedRemovalShowsTheLineAgain()
+    {
+        openCheckout();
+        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        closeCheckout();
+        QVERIFY(f.store->forceStatus(QStringLiteral("remove"), 500, 1));
+        press(QStringLiteral("basketDelete"));
+        QVERIFY(f.settle([&] { return !basket->removing() && !basket->isLoading(); }));
+        QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
+        QVERIFY(!f.toasts.isEmpty());
+        openCheckout();
+        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), shown);
+        QCOMPARE(payAndReadCharge(), shown);
+    }
+
     // A coupon typed but never checked is not charged either.
     void uncheckedCouponIsNotCharged()
     {

@@ -61,8 +61,14 @@ std::optional<records::Order> BasketLinesModel::takeAt(int row)
 
 void BasketLinesModel::append(const records::Order &order)
 {
-    beginInsertRows({}, int(m_orders.size()), int(m_orders.size()));
-    m_orders.append(order);
+    insert(int(m_orders.size()), order);
+}
+
+void BasketLinesModel::insert(int row, const records::Order &order)
+{
+    const int at = qBound(0, row, int(m_orders.size()));
+    beginInsertRows({}, at, at);
+    m_orders.insert(at, order);
     endInsertRows();
     emit countChanged();
 }

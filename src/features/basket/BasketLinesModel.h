@@ -39,6 +39,8 @@ public:
     // Takes the line out and gives it back; nothing for a row that is not there.
     std::optional<records::Order> takeAt(int row);
     void append(const records::Order &order);
+    // Puts the line at `row` (at the end when past it).
+    void insert(int row, const records::Order &order);
 
 signals:
     void countChanged();

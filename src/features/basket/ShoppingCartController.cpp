@@ -6,6 +6,7 @@
 #include "shell/RouteArgs.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/ShopState.h"
+#include "shell/Tools.h"
 #include "shell/Timers.h"
 #include "shell/WhileAlive.h"
 #include "storage/SettingsStore.h"
@@ -16,6 +17,7 @@ namespace {
 
 const QString kNoInternet = QStringLiteral("به اینترنت دسترسی ندارید");
 const QString kNothingFound = QStringLiteral("موردی یافت نشد");
+const QString kRemovalFailed = QStringLiteral("حذف از سبد خرید انجام نشد؛ این کتاب هنوز در سبد شماست");
 const QString kCheckoutRoute = QStringLiteral("/Checkout");
 const QString kCheckoutController = QStringLiteral("ShoppingCartPayController");
 
@@ -100,7 +102,7 @@ void ShoppingCartController::removeFromBasket(int index)
     std::optional<records::Order> line = m_lines.takeAt(index);
     if (!line)
         return;
-    m_removalQueue.append(line->token.value_or(QString()));
+    m_removalQueue.append({*line, index});
     setRemoving(true);
     if (m_removalQueue.size() == 1)
         sendNextRemoval();
@@ -108,21 +110,31 @@ void ShoppingCartController::removeFromBasket(int index)
 
 void ShoppingCartController::sendNextRemoval()
 {
-    const shell::BaseTokenIdCommand command{m_removalQueue.constFirst()};
+    const shell::BaseTokenIdCommand command{m_removalQueue.constFirst().first.token.value_or(QString())};
     shell::thenWhileAlive(m_usecase.removeFromBasket(command), this,
                           [this](const net::Result<records::BasketModel> &result) {
                               // The answer's lines do not replace the shown ones: lines taken off
-                              // meanwhile stay off, and a failed removal stays hidden until the
-                              // next load. Removals go one at a time, so each answer counts every
+                              // meanwhile stay off. Removals go one at a time, so each answer counts every
                               // removal before it; sent side by side, the service could take the
                               // later one first and its count would be the last word.
-                              if (result.isOk())
+                              const auto [line, row] = m_removalQueue.takeFirst();
+                              if (result.isOk()) {
                                   keepBasket(result.value());
-                              m_removalQueue.removeFirst();
-                              if (m_removalQueue.isEmpty())
-                                  setRemoving(false);
-                              else
+                              } else {
+                                  // The service still holds the line, and would charge it: it
+                                  // shows again, with a word.
+                                  m_lines.insert(row, line);
+                                  shell::Tools::showDialog(QStringList{kRemovalFailed});
+                              }
+                              if (!m_removalQueue.isEmpty()) {
                                   sendNextRemoval();
+                                  return;
+                              }
+                              setRemoving(false);
+                              // After a refusal the screen shows what the service holds, which
+                              // is what checkout will charge.
+                              if (!result.isOk())
+                                  getBasket();
                           });
 }
 

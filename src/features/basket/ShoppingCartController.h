@@ -92,7 +92,9 @@ private:
     QString m_errorMessage;
     bool m_removing = false;
     // Tokens of the lines taken off and not yet answered; the first one is on its way.
-    QStringList m_removalQueue;
+    // Removals on their way, oldest first: each line with the row it was shown at, to be put back
+    // there when the service keeps it.
+    QList<std::pair<records::Order, int>> m_removalQueue;
     int m_pullTimer = 0;
 };
 
