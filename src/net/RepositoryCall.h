@@ -5,6 +5,7 @@
 #include "net/failures/ServerFailure.h"
 
 #include <QFuture>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -42,6 +43,30 @@ QFuture<Result<Model>> toRecord(QFuture<Result<ApiResponse>> request)
         if (!json.isObject())
             return std::nullopt;
         return Model::fromJson(json.toObject(), nullptr);
+    });
+}
+
+// The same step for an answer that may be large (a book's details with a description of any
+// length), asked for as bytes: the JSON is read and decoded on the worker pool rather than on the
+// GUI thread, where the request layer hands its answers over.
+template <typename Model>
+QFuture<Result<Model>> toRecordOnWorker(QFuture<Result<ApiResponse>> bytesRequest)
+{
+    return bytesRequest.then(QtFuture::Launch::Async, [](const Result<ApiResponse> &response) -> Result<Model> {
+        if (!response.isOk())
+            return ServerFailure(QString());
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(response.value().bytes(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            return ServerFailure(QString());
+        try {
+            std::optional<Model> model = Model::fromJson(doc.object(), nullptr);
+            if (!model)
+                return ServerFailure(QString());
+            return Result<Model>::ok(std::move(*model));
+        } catch (...) {
+            return ServerFailure(QString());
+        }
     });
 }
 

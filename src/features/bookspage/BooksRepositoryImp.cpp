@@ -25,7 +25,9 @@ std::optional<BooksRepositoryImp::Tiles> BooksRepositoryImp::tilesFromJson(const
 
 QFuture<net::Result<records::BooksPageModel>> BooksRepositoryImp::getBooksInfo(const QString &token)
 {
-    return net::toRecord<records::BooksPageModel>(BooksApi(BooksApiType::getBooksInfo, token).request());
+    BooksApi details(BooksApiType::getBooksInfo, token);
+    details.setResponseType(net::ResponseType::bytes);
+    return net::toRecordOnWorker<records::BooksPageModel>(details.request());
 }
 
 QFuture<net::Result<BooksRepositoryImp::Tiles>> BooksRepositoryImp::getSimilarBooksFromCache(const QString &token)
