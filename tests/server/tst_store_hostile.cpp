@@ -96,27 +96,38 @@ private slots:
         QCOMPARE(exchange(store.port(), get("/api/get/version")), 200);
     }
 
-    // Twenty clients sending their headers a line at a time: others are answered meanwhile, and
-    // the slow ones are cut off once their time for a request is over.
+    // Twenty clients sending their headers a line at a time, or their body a few bytes at a time:
+    // others are answered meanwhile, and the slow ones are cut off once their time for a request
+    // is over.
+    void slowClientsAreCutOffAndOthersAnswered_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("headers") << QByteArray("GET /api/get/version HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+                                 << QByteArray("X-Slow: 1\r\n");
+        QTest::newRow("body") << QByteArray("POST /api/auth/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                            "Content-Type: application/json\r\nContent-Length: 100000\r\n\r\n{")
+                              << QByteArray("\"a\": 1, ");
+    }
     void slowClientsAreCutOffAndOthersAnswered()
     {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, piece);
         std::vector<std::unique_ptr<QTcpSocket>> slow;
         for (int i = 0; i < 20; ++i) {
             auto socket = std::make_unique<QTcpSocket>();
             socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(store.port()));
             QVERIFY(socket->waitForConnected(5000));
-            socket->write("GET /api/get/version HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            socket->write(start);
             socket->flush();
             slow.push_back(std::move(socket));
         }
-        // One more header line every 300 ms: well within the per-read timeout, for ever.
+        // One more piece every 300 ms: well within the per-read timeout, for ever.
         QTimer trickle;
-        int lines = 0;
         connect(&trickle, &QTimer::timeout, this, [&] {
-            ++lines;
             for (auto &socket : slow) {
                 if (socket->state() == QAbstractSocket::ConnectedState) {
-                    socket->write("X-Slow: " + QByteArray::number(lines) + "\r\n");
+                    socket->write(piece);
                     socket->flush();
                 }
             }
