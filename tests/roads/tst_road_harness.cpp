@@ -3,6 +3,8 @@
 
 #include "support/RoadHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QTest>
 
@@ -37,6 +39,12 @@ private slots:
         // The demo user signs in through the window.
         ROAD_VERIFY(road, road.signIn());
         ROAD_VERIFY(road, road.waitForItem("profileSignedIn", 10000));
+        // Two starts and every route change on the way left nothing in the crash log.
+        road.stopClient();
+        QFile crashLog(QDir(road.dataDir()).filePath(QStringLiteral("crash.log")));
+        if (crashLog.open(QIODevice::ReadOnly))
+            QVERIFY2(crashLog.readAll().trimmed().isEmpty(), qPrintable(crashLog.fileName()));
+        ROAD_VERIFY(road, road.startClient());
     }
 
     // The service stops and starts again on the same address, holding what it held.
