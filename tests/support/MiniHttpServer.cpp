@@ -29,6 +29,18 @@ MiniHttpServer::MiniHttpServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &MiniHttpServer::onNewConnection);
 }
 
+MiniHttpServer::~MiniHttpServer()
+{
+    // Open connections go first: deleted with the children, after the members, a closing
+    // socket's handler would reach into a table that is already gone.
+    for (const QPointer<QTcpSocket> &socket : std::as_const(m_sockets)) {
+        if (!socket)
+            continue;
+        socket->disconnect(this);
+        delete socket.data();
+    }
+}
+
 bool MiniHttpServer::start()
 {
     if (!m_server.listen(QHostAddress::LocalHost, 0))

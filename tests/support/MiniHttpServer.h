@@ -41,6 +41,7 @@ public:
     using Handler = std::function<Response(const Request &)>;
 
     explicit MiniHttpServer(QObject *parent = nullptr);
+    ~MiniHttpServer() override;
 
     bool start();
     // The service goes away: no more connections are taken and the open ones are cut.
