@@ -2,8 +2,10 @@
 // typed again, cleared), a book's page and its printed copy, the basket, checkout with shipping
 // and the coupon PAGORA20, then OLD10, then none; pay; the payment page paid through
 // pagora-store's own form; the return link handed to the running client by a second start of the
-// client; the status screen's amount, the library and the order list, each against what the
-// payment page charged.
+// client; the status screen's amount against what the payment page charged. Then a second
+// purchase: two lines, one pressed away; a checkout without the last coupon; given up on the
+// payment page and back to the basket, which holds the line again; paid; and the order list,
+// each payment at the amount charged.
 
 #include "support/RoadHarness.h"
 
@@ -65,7 +67,10 @@ class TestBuyingRoad : public QObject
     QString bookToken;
     QString bookTitle;
 
+    // A book the user rents: (token, title).
+    std::pair<QString, QString> rented;
     qint64 charged = -1;
+    qint64 secondCharged = -1;
     QString refId;
 
     // What the browser gets from the service for a request (the payment page and its form).
@@ -88,6 +93,39 @@ class TestBuyingRoad : public QObject
         const QByteArray body = reply->readAll();
         reply->deleteLater();
         return body;
+    }
+
+    // The system hands the link to a second start of the client, which passes it on and leaves.
+    void handLink(const QByteArray &link)
+    {
+        QProcess second;
+        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        second.start(qEnvironmentVariable("PAGORA_CLIENT_BIN"),
+                     {QStringLiteral("--data-dir"), road.dataDir(), QStringLiteral("--service-url"),
+                      road.store().baseUrl(), QString::fromUtf8(link)});
+        QVERIFY(second.waitForStarted(10000));
+        STEP(road.settle([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+
+    // Pays the page the browser was last sent to, through its own form; the link it returns.
+    QByteArray payOnThePage(const QString &action)
+    {
+        const QString ref = QUrlQuery(browser.opened.last()).queryItemValue(QStringLiteral("refId"));
+        int status = 0;
+        QByteArray location;
+        browse("POST", road.store().baseUrl() + QStringLiteral("/pay/confirm"),
+               "refId=" + QUrl::toPercentEncoding(ref) + "&action=" + action.toUtf8(), &status, &location);
+        return status == 303 ? location : QByteArray();
+    }
+
+    // What the payment page the browser was last sent to charges; -1 when it states nothing.
+    qint64 pageCharge()
+    {
+        const QString html = QString::fromUtf8(browse("GET", browser.opened.last().toString()));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("مبلغ قابل پرداخت: <b>(\\d+) تومان")).match(html);
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
     }
 
 private slots:
@@ -117,13 +155,21 @@ private slots:
             if (owned.contains(token))
                 continue;
             const QJsonObject details = road.service("GET", QStringLiteral("/api/books/") + token);
-            if (details.value("print_price").toInteger(-1) >= 0 && details.value("title").toString().size() > 3) {
+            const QString title = details.value("title").toString();
+            if (bookToken.isEmpty() && details.value("print_price").toInteger(-1) >= 0 && title.size() > 3) {
                 bookToken = token;
-                bookTitle = details.value("title").toString();
-                break;
+                bookTitle = title;
             }
         }
         QVERIFY(!bookToken.isEmpty());
+        // And a book the user rents, whose rental can be extended.
+        for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library")).value("data").toArray()) {
+            if (entry.toObject().contains(QStringLiteral("expire_at"))) {
+                rented = {entry["book"]["token"].toString(), entry["book"]["title"].toString()};
+                break;
+            }
+        }
+        QVERIFY(!rented.first.isEmpty());
         // An empty basket, and the shipping details the printed copy needs.
         for (const QJsonValue &o : road.service("GET", QStringLiteral("/api/shopping-cart")).value("orders").toArray())
             road.service("POST", QStringLiteral("/api/shopping-cart/remove/") + o["token"].toString());
@@ -212,32 +258,109 @@ private slots:
                "refId=" + QUrl::toPercentEncoding(refId) + "&action=pay", &status, &location);
         QCOMPARE(status, 303);
         QCOMPARE(location, QByteArray("pagora://payment_back?result=success"));
-        // The system hands the link to a second start of the client, which passes it on and leaves.
-        QProcess second;
-        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        second.start(qEnvironmentVariable("PAGORA_CLIENT_BIN"),
-                     {QStringLiteral("--data-dir"), road.dataDir(), QStringLiteral("--service-url"),
-                      road.store().baseUrl(), QString::fromUtf8(location)});
-        QVERIFY(second.waitForStarted(10000));
-        STEP(road.settle([&] { return second.state() == QProcess::NotRunning; }, 20000));
-        QCOMPARE(second.exitCode(), 0);
+        handLink(location);
         STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
         STEP(road.waitForItem(QStringLiteral("paymentAmount")));
         QCOMPARE(amountOf(road.textOf(QStringLiteral("paymentAmount"))), charged);
     }
 
-    void theLibraryAndTheOrderList()
+    // A second purchase after the first: two e-books in, one out; the new checkout has no coupon
+    // of the last one; cancelled on the payment page, the basket is there again on coming back;
+    // paid, the status screen states what was charged.
+    void aSecondPurchase()
     {
+        const QString keptToken = rented.first;
+        const QString keptTitle = rented.second;
+        const QString droppedTitle = bookTitle;
+        // Two lines put in from another device: the printed book bought above, again, and a
+        // rental of a rented book.
+        const QList<std::pair<QString, QString>> lines{{QStringLiteral("print"), bookToken},
+                                                       {QStringLiteral("rent_3"), rented.first}};
+        for (const std::pair<QString, QString> &kindAndBook : lines) {
+            QJsonObject line;
+            line.insert(QStringLiteral("type"), kindAndBook.first);
+            line.insert(QStringLiteral("book"), QJsonObject{{QStringLiteral("token"), kindAndBook.second}});
+            line.insert(QStringLiteral("original_price"), QJsonValue());
+            QJsonObject added;
+            added.insert(QStringLiteral("orders"), QJsonArray{line});
+            QVERIFY(!road.service("POST", QStringLiteral("/api/shopping-cart/add"), added).value("orders").toArray().isEmpty());
+        }
         STEP(road.click(QStringLiteral("paymentShowBooks")));
         STEP(road.waitForRoute(QStringLiteral("/Home")));
-        // The order list: the newest payment, at the amount charged.
+        STEP(road.click(QStringLiteral("homeTab0")));
+        STEP(road.click(QStringLiteral("profileMenuRow_basket")));
+        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
+        STEP(road.waitFor([&] { return road.showsText(keptTitle) && road.showsText(droppedTitle); }, 10000));
+        // The first line is the one put in first.
+        STEP(road.click(QStringLiteral("basketDelete")));
+        STEP(road.waitFor([&] { return !road.showsText(droppedTitle); }, 10000));
+        QVERIFY(road.showsText(keptTitle));
+
+        road.passTime(600);
+        STEP(road.click(QStringLiteral("basketContinue")));
+        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
+        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        QCOMPARE(road.item(QStringLiteral("checkoutCoupon"))->property("text").toString(), QString());
+        QVERIFY(!road.shows(QStringLiteral("checkoutStruckTotal")));
+        const qint64 shown = amountOf(road.textOf(QStringLiteral("checkoutTotal")));
+        const qsizetype before = browser.opened.size();
+        STEP(road.click(QStringLiteral("checkoutPay")));
+        STEP(road.waitFor([&] { return browser.opened.size() > before; }, 10000));
+        QCOMPARE(pageCharge(), shown);
+
+        // Given up on the payment page: back to the basket, which holds the line again.
+        const QByteArray cancelled = payOnThePage(QStringLiteral("cancel"));
+        QVERIFY(!cancelled.isEmpty() && !cancelled.endsWith("success"));
+        handLink(cancelled);
+        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        STEP(road.click(QStringLiteral("paymentBackToBasket")));
+        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen")));
+        STEP(road.waitForText(keptTitle, 10000));
+        road.passTime(600);
+        STEP(road.click(QStringLiteral("basketContinue")));
+        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
+        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), shown);
+        const qsizetype again = browser.opened.size();
+        STEP(road.click(QStringLiteral("checkoutPay")));
+        STEP(road.waitFor([&] { return browser.opened.size() > again; }, 10000));
+        QCOMPARE(pageCharge(), shown);
+        const QByteArray paid = payOnThePage(QStringLiteral("pay"));
+        QCOMPARE(paid, QByteArray("pagora://payment_back?result=success"));
+        handLink(paid);
+        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        STEP(road.waitForItem(QStringLiteral("paymentAmount")));
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("paymentAmount"))), shown);
+        STEP(road.click(QStringLiteral("paymentShowBooks")));
+        STEP(road.waitForRoute(QStringLiteral("/Home")));
+        bool inLibrary = false;
+        for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library")).value("data").toArray())
+            inLibrary = inLibrary || entry["book"]["token"].toString() == keptToken;
+        QVERIFY(inLibrary);
+        secondCharged = shown;
+    }
+
+    void theLibraryAndTheOrderList()
+    {
+        // The order list: each payment at the amount charged, the newest first.
         STEP(road.click(QStringLiteral("homeTab0")));
         STEP(road.click(QStringLiteral("profileMenuRow_orders")));
         STEP(road.waitForRoute(QStringLiteral("/OrderTrackingScreen")));
         STEP(road.waitForItem(QStringLiteral("invoicePaid"), 10000));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("invoicePaid"))), charged);
-        QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + bookTitle);
+        QCOMPARE(amountOf(road.textOf(QStringLiteral("invoicePaid"))), secondCharged);
+        QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + rented.second);
+        // The first payment, below it, as the service lists it: paid with its shipping.
+        bool firstListed = false;
+        for (const QJsonValue &p : road.service("GET", QStringLiteral("/api/peygiri/carts/get/user?type=all&page=1"))
+                                       .value("data").toArray()) {
+            for (const QJsonValue &o : p["orders"].toArray())
+                firstListed = firstListed
+                              || (o["book"]["token"].toString() == bookToken && o["type"].toString() == QLatin1String("print")
+                                  && p["total"].toInteger() + p["transport_price"].toInteger() == charged);
+        }
+        QVERIFY(firstListed);
     }
+
 };
 
 #include "support/QmlTestMain.h"
