@@ -45,6 +45,11 @@ private slots:
     void registersWithANewPhone()
     {
         ROAD(road.click("homeTab0"));
+        // The sign-in form first, left with its cancel button.
+        ROAD(road.click("profileLoginPhone"));
+        ROAD(road.waitForItem("loginScreen"));
+        ROAD(road.click("loginCancel"));
+        ROAD(road.waitForGone("loginScreen"));
         ROAD(road.click("profileRegisterPhone"));
         ROAD(road.waitForItem("registerScreen"));
         ROAD(road.typeInto("registerFullName", kName));

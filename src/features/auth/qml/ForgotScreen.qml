@@ -85,6 +85,7 @@ Page {
     }
 
     CancelButton {
+        objectName: "forgotCancel"
         onClicked: Routing.pop()
     }
 }

@@ -102,6 +102,7 @@ Page {
     }
 
     CancelButton {
+        objectName: "loginCancel"
         onClicked: Routing.pop()
     }
 }

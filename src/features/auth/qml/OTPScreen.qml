@@ -160,6 +160,7 @@ Page {
     }
 
     CancelButton {
+        objectName: "otpCancel"
         onClicked: Routing.pop()
     }
 }

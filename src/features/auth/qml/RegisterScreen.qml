@@ -94,6 +94,7 @@ Page {
                     font.pixelSize: 13
                     font.bold: true
                     MouseArea {
+                        objectName: "registerTermsLink"
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: Routing.pgPushNamed("/Terms")
@@ -125,6 +126,7 @@ Page {
     }
 
     CancelButton {
+        objectName: "registerCancel"
         onClicked: Routing.pop()
     }
 }
