@@ -52,6 +52,12 @@ private slots:
         ROAD(road.waitForGone("loginScreen"));
         ROAD(road.click("profileRegisterPhone"));
         ROAD(road.waitForItem("registerScreen"));
+        // The terms open from the form; the back action (Alt+Left) leads back to it.
+        ROAD(road.click("registerTermsLink"));
+        ROAD(road.waitForRoute(QStringLiteral("/Terms")));
+        ROAD(road.waitForItem("termsScreen"));
+        road.key(Qt::Key_Left, Qt::AltModifier);
+        ROAD(road.waitForRoute(QStringLiteral("/Register")));
         ROAD(road.typeInto("registerFullName", kName));
         ROAD(road.typeInto("registerPhone", kPhone));
         ROAD(road.typeInto("registerPassword", kFirstPassword));
