@@ -224,6 +224,17 @@ private slots:
         ScreenHost host(QStringLiteral("BookmarkScreen"), dark, &marks);
         QVERIFY(host.exposed);
         QTRY_VERIFY(host.find(QStringLiteral("bookmarkRow_1")));
+        // The logo on the orange bar is drawn in white: a good part of its square is near white
+        // (in its own colours only its small details are).
+        QQuickItem *logo = host.item(QStringLiteral("bookmarkLogo"));
+        QVERIFY(logo);
+        const QImage picture = host.window->grabWindow();
+        const QRectF place(logo->mapToScene(QPointF(0, 0)), QSizeF(logo->width(), logo->height()));
+        int white = 0;
+        for (int y = int(place.top()); y < int(place.bottom()); ++y)
+            for (int x = int(place.left()); x < int(place.right()); ++x)
+                white += picture.pixelColor(x, y).lightness() > 235 ? 1 : 0;
+        QVERIFY2(white > int(place.width() * place.height() / 6), qPrintable(QStringLiteral("%1 white pixels in the logo").arg(white)));
         shoot(host, QStringLiteral("store-bookmarks"), dark);
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }

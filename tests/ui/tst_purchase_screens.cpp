@@ -17,6 +17,7 @@
 #include "ui/cpp/Fonts.h"
 
 #include <QGuiApplication>
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPromise>
@@ -520,6 +521,21 @@ private slots:
         QCOMPARE(host.findAll("invoicePaid").first()->property("text").toString(), QStringLiteral(" ۹۰,۰۰۰ تومان ="));
         QCOMPARE(host.findAll("orderType").first()->property("text").toString(), QStringLiteral("اجاره ایبوک - 6 ماهه"));
         QCOMPARE(host.findAll("orderState").first()->property("text").toString(), QStringLiteral("درخواست کنسلی"));
+        // The invoice heading reads on the card in both themes (contrast of 3 or more).
+        {
+            auto luminance = [](const QColor &c) {
+                auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+                return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+            };
+            QQuickItem *heading = host.find("invoiceHeading");
+            QVERIFY(heading);
+            const QImage picture = host.window->grabWindow();
+            const QPointF beside = heading->mapToScene(QPointF(-4, heading->height() / 2));
+            const QColor ground = picture.pixelColor(beside.toPoint());
+            const QColor ink = heading->property("color").value<QColor>();
+            const double a = luminance(ink) + 0.05, b = luminance(ground) + 0.05;
+            QVERIFY2(std::max(a, b) / std::min(a, b) >= 3.0, qPrintable(ink.name() + " on " + ground.name()));
+        }
         shoot(host, "orders", dark);
         // Folding the first card hides its lines and paints its header dark blue.
         const int before = host.findAll("orderBlock").size();

@@ -40,7 +40,9 @@ Page {
             font.pixelSize: 16
             font.bold: true
         }
-        Image {
+        // The logo in white: its own orange would vanish into the bar.
+        IconImage {
+            objectName: "bookmarkLogo"
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -50,6 +52,7 @@ Page {
             sourceSize.width: 68
             sourceSize.height: 68
             fillMode: Image.PreserveAspectFit
+            color: "white"
         }
     }
 

@@ -19,6 +19,8 @@ Column {
     required property string invoicePaid
 
     readonly property color blue: "#FF06587E"
+    // The invoice heading and its lines: the dark blue would not read on the dark theme's grey.
+    readonly property color headingBlue: PgColors.isDark ? "#FF6CB8DE" : blue
 
     spacing: 10
     padding: 8
@@ -124,16 +126,17 @@ Column {
     Row {
         width: block.width - 16
         spacing: 8
-        Rectangle { width: (parent.width - heading.width - 16) / 2; height: 2; color: block.blue; anchors.verticalCenter: parent.verticalCenter }
+        Rectangle { width: (parent.width - heading.width - 16) / 2; height: 2; color: block.headingBlue; anchors.verticalCenter: parent.verticalCenter }
         Text {
             id: heading
+            objectName: "invoiceHeading"
             text: "صورتحساب"
-            color: block.blue
+            color: block.headingBlue
             font.family: PgColors.fontFamily
             font.pixelSize: 13
             font.bold: true
         }
-        Rectangle { width: (parent.width - heading.width - 16) / 2; height: 2; color: block.blue; anchors.verticalCenter: parent.verticalCenter }
+        Rectangle { width: (parent.width - heading.width - 16) / 2; height: 2; color: block.headingBlue; anchors.verticalCenter: parent.verticalCenter }
     }
 
     Row {
