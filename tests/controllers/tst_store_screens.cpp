@@ -12,6 +12,7 @@
 #include "features/search/SearchResultsModel.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -202,6 +203,39 @@ private slots:
         QVERIFY2(headerUnder.lightness() < headerBefore.lightness(),
                  qPrintable(QStringLiteral("%1 under the veil, %2 before").arg(headerUnder.name(), headerBefore.name())));
         shoot(host, QStringLiteral("store-authors-%1").arg(width), dark);
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
+    // A guest presses bookmark, then buy: each time the sign-in screen opens with a word, and
+    // nothing is asked of the service.
+    void guestIsAskedToSignIn()
+    {
+        const QJsonObject book = bookNotOwned();
+        QVERIFY(!book.isEmpty());
+        bookspage::BooksPageController page;
+        page.open({{QStringLiteral("token"), book.value(QStringLiteral("token")).toString()}});
+        QVERIFY(f.settle([&] { return page.fetchedOnce(); }));
+        ScreenHost host(QStringLiteral("BooksPageScreen"), false, &page);
+        QVERIFY(host.exposed);
+        QTRY_VERIFY(host.shows(QStringLiteral("booksPageBody")));
+        const QString demoToken = f.token;
+        net::ServiceContext::instance().setTokenProvider([] { return QString(); });
+        auto signedInAgain = qScopeGuard([demoToken] {
+            net::ServiceContext::instance().setTokenProvider([demoToken] { return demoToken; });
+        });
+        const QString signIn = QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید");
+        for (const QString &button : {QStringLiteral("bookmarkTap"), QStringLiteral("mainButton")}) {
+            f.toasts.clear();
+            shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/BooksPageScreen"));
+            // The message before has gone.
+            f.timers->advance(5000);
+            QTRY_VERIFY(host.shows(button));
+            host.click(button);
+            QTRY_COMPARE(f.toasts, QStringList{signIn});
+            QCOMPARE(shell::Navigator::instance()->currentRoute(), QStringLiteral("/Login"));
+        }
+        QVERIFY(!host.find(QStringLiteral("buyOptionsSheet"))->property("opened").toBool());
+        QCOMPARE(page.bookmark(), false);
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 

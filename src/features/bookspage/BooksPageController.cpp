@@ -283,17 +283,28 @@ void BooksPageController::openPreview()
     emit previewOpeningChanged();
 }
 
+bool BooksPageController::askGuestToSignIn()
+{
+    if (!net::ServiceContext::instance().token().isEmpty())
+        return false;
+    // A guest's request would be refused by the service (and its refusal signs out, back home,
+    // without a word): the guest is asked to sign in first.
+    shell::Tools::showDialog(QStringList{QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید")});
+    shell::pgPushNamed(QStringLiteral("/Login"));
+    return true;
+}
+
 void BooksPageController::pressMainButton()
 {
     if (hasBook())
         goToReaderHasBook();
-    else if (!isLoading() && m_booksInfo)
+    else if (!isLoading() && m_booksInfo && !askGuestToSignIn())
         showBuyOptions();
 }
 
 void BooksPageController::toggleBookMark()
 {
-    if (!m_booksInfo || bookmarkLoading())
+    if (!m_booksInfo || bookmarkLoading() || askGuestToSignIn())
         return;
     if (m_booksInfo->bookmark)
         removeBookmark(m_token);

@@ -147,6 +147,9 @@ signals:
     void bookmarkChanged();
 
 private:
+    // True (and the sign-in screen opened, with a word) when nobody is signed in.
+    bool askGuestToSignIn();
+
     // Runs fn with the answer on the GUI thread, unless this page has gone meanwhile.
     template <typename T, typename F>
     QFuture<void> whenAnswered(QFuture<T> future, F fn);
