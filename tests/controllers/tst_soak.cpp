@@ -1,7 +1,8 @@
-// A seeded soak: paging through a book and annotating another while pagora-store's faults switch
-// at random (500, 401, 5 s of latency, cut bodies, no service at all). At the end, with the
-// service well again, every change reaches it: the local annotation copy and the service hold the
-// same annotations, each once, and no page is left loading for ever.
+// A seeded soak: paging through a book, annotating another and storing it for offline reading
+// (paused and resumed) while pagora-store's faults switch at random (500, 401, 5 s of latency, cut
+// bodies, no service at all). At the end, with the service well again, every change reaches it:
+// the local annotation copy and the service hold the same annotations, each once, the stored book
+// is whole, and no page is left loading for ever.
 //
 // PAGORA_SOAK_SECONDS (default 20) and PAGORA_SOAK_SEED (default a fixed one, printed) shape the
 // run; scripts/soak.sh runs it for minutes.
@@ -10,8 +11,15 @@
 #include "core/annotation/TemporaryToken.h"
 #include "features/reader/AnnotationSync.h"
 #include "features/reader/PaperController.h"
+#include "features/library/BookStorer.h"
+#include "features/library/LibraryBookListModel.h"
 #include "features/reader/PendingAnnotations.h"
+#include "records/BookDownloadInfo.h"
+#include "records/LibraryBookModel.h"
+#include "storage/RecordStore.h"
+#include "storage/StoredPages.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
@@ -153,13 +161,42 @@ private slots:
         const int pages = reader->opening()->pagesCount();
         QVERIFY(pages > 1);
 
+        // Storing the annotated book, into a record store of its own.
+        QTemporaryDir storeDir;
+        QVERIFY(QDir().mkpath(storeDir.filePath(QStringLiteral("documents"))));
+        storage::RecordStore records;
+        records.registerDefaultCodecs();
+        records.open(storeDir.filePath(QStringLiteral("records")));
+        const std::optional<records::LibraryBookModel> storedBook = records::LibraryBookModel::fromJson(f.library.first());
+        QVERIFY(storedBook);
+        library::LibraryBookListModel books;
+        books.setBooks({*storedBook});
+        library::BookStorer storer(&books);
+        storer.setRecordStore(&records);
+        storer.setDocumentsPath(storeDir.filePath(QStringLiteral("documents")));
+        storer.setBatchSize(2);
+        bool storing = false;
+        // "ended" comes for a book stored whole, paused or failed alike.
+        connect(&storer, &library::BookStorer::ended, this, [&](const QString &) { storing = false; });
+        connect(&storer, &library::BookStorer::failed, this, [&](const QString &, const QString &) { storing = false; });
+
         QHash<QString, int> steps;
         QElapsedTimer clock;
         clock.start();
         Fault fault = Fault::None;
         while (clock.elapsed() < qint64(seconds) * 1000) {
             const quint32 roll = rng.bounded(100);
-            if (roll < 15) {
+            if (roll < 8) {
+                if (storing) {
+                    storer.pauseDownload(m_annotated);
+                    storing = false;
+                    ++steps[QStringLiteral("storing paused")];
+                } else {
+                    storer.initDownload(*storedBook);
+                    storing = true;
+                    ++steps[QStringLiteral("storing started")];
+                }
+            } else if (roll < 20) {
                 fault = Fault(rng.bounded(6));
                 setFault(fault);
                 ++steps[QStringLiteral("fault ") + QLatin1String(nameOf(fault))];
@@ -215,6 +252,26 @@ private slots:
             remoteMine.insert(it.key());
         }
         QCOMPARE(remoteMine, local);
+
+        // The book is stored whole once the service lets it (a last pause may still wind down).
+        const int storedPages = f.library.first().value(QStringLiteral("book")).toObject().value(QStringLiteral("pages_count")).toInt();
+        static_cast<void>(f.waitFor([&] { return !storing; }, 600000));
+        int recorded = 0;
+        qsizetype present = 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QFuture<storage::StoredValue> record = records.lookup(QStringLiteral("ebooks"), storage::StoredPages::recordKey(m_annotated));
+            QFuture<QStringList> images = records.keys(storage::StoredPages::imagesCollection(m_annotated));
+            QVERIFY(f.settle([&] { return record.isFinished() && images.isFinished(); }));
+            recorded = record.result().found() ? int(record.result().value().value<records::BookDownloadInfo>().dones().size()) : 0;
+            present = images.result().size();
+            if (recorded == storedPages)
+                break;
+            storer.initDownload(*storedBook);
+            storing = true;
+            QVERIFY2(f.waitFor([&] { return !storing; }, 600000), "storing the book did not end");
+        }
+        QCOMPARE(recorded, storedPages);
+        QCOMPARE(present, qsizetype(storedPages));
 
         // No page waits for ever: each one is shown, failed, or not asked for.
         reader->onPageChanged(0);
