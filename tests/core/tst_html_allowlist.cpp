@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(HtmlAllowList::sanitize(html), shown);
     }
 
+    // Output that reaches the markup bound just before its own end tags is whole, not cut: a
+    // description reduced once passes again unchanged.
+    void endTagsAtTheMarkupBoundAreNoCut()
+    {
+        HtmlAllowList::Limits limits;
+        limits.maxOutput = 12;
+        const QString once = HtmlAllowList::sanitize("<p><b>aaaaaa</b></p>", limits);
+        QCOMPARE(once, QStringLiteral("<p><b>aaaaaa</b></p>"));
+        QCOMPARE(HtmlAllowList::sanitize(once, limits), once);
+        QCOMPARE(HtmlAllowList::sanitize("<p><b>aaaaaa</b>x</p>", limits), QStringLiteral("<p><b>aaaaaa</b>…</p>"));
+    }
+
     // Markup without text counts too: what the text engine gets stays small.
     void markupIsBounded()
     {

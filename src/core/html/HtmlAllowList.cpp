@@ -214,10 +214,17 @@ QString HtmlAllowList::sanitize(const QString &source, const Limits &limits)
     QString skipUntil; // inside a dropped element: its name
     int skipDepth = 0;
     qsizetype i = 0;
+    // End tags alone add nothing a reader sees: they never count as text cut off at the bound
+    // (else a description reduced once would be cut, with a "…", when reduced again).
+    static const QRegularExpression onlyEndTags(QStringLiteral("^(?:<\\s*/\\s*[A-Za-z][A-Za-z0-9]*\\s*>)*$"));
+    bool onlyEndTagsLeft = false; // known once the bound is reached
     while (i < html.size()) {
-        if (out.size() >= limits.maxOutput) {
-            cut = true;
-            break;
+        if (out.size() >= limits.maxOutput && !onlyEndTagsLeft) {
+            onlyEndTagsLeft = onlyEndTags.match(html.mid(i).toString()).hasMatch();
+            if (!onlyEndTagsLeft) {
+                cut = true;
+                break;
+            }
         }
         const qsizetype lt = html.indexOf(u'<', i);
         const qsizetype textEnd = lt < 0 ? html.size() : lt;
