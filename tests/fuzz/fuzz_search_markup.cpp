@@ -49,7 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     styled.replace(mark, QString());
     styled.replace(QLatin1String("</font>"), QString());
     check(!styled.contains(u'<') && !styled.contains(u'>'));
-    check(unescaped(styled) == text);
+    // Inside a word, a zero-width joiner stands on each side of a mark so that the letters stay
+    // joined; it adds nothing a reader sees.
+    const QChar joiner(0x200D);
+    check(unescaped(styled).remove(joiner) == QString(text).remove(joiner));
 
     const SearchPreview preview = SearchPreview::parse(text);
     QString segments;
