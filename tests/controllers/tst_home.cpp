@@ -3,6 +3,10 @@
 
 #include "tst_login_support.h"
 
+#include "shell/Browser.h"
+
+#include <QScopeGuard>
+
 #include "features/home/TabBarController.h"
 #include "shell/Routing.h"
 
@@ -113,6 +117,35 @@ private slots:
         QCOMPARE(opened.constFirst(), QUrl(f.store->baseUrl() + QStringLiteral("/bookstore")));
         QCOMPARE(home->currentIndex(), 0);
         QVERIFY(home->isProfileTab());
+    }
+
+    // No browser to show the web store: the user is told, with its address.
+    void showcaseWithoutBrowserSaysSo_data()
+    {
+        QTest::addColumn<bool>("systemBrowser");
+        QTest::newRow("opener refuses") << false;
+        QTest::newRow("system browser reports failure") << true;
+    }
+    void showcaseWithoutBrowserSaysSo()
+    {
+        QFETCH(bool, systemBrowser);
+        struct NoBrowser : shell::Browser
+        {
+            bool open(const QUrl &) override { return false; }
+        } none;
+        TabBarController *home = enterHome({{QStringLiteral("offline"), true}});
+        if (systemBrowser) {
+            home->setUrlOpener({});
+            shell::Browser::setInstance(&none);
+        } else {
+            home->setUrlOpener([](const QUrl &) { return false; });
+        }
+        auto restore = qScopeGuard([] { shell::Browser::setInstance(nullptr); });
+        home->selectTab(2);
+        QVERIFY(f.waitFor([&] { return !f.toasts.isEmpty(); }));
+        QVERIFY2(f.toasts.constFirst().contains(f.store->baseUrl() + QStringLiteral("/bookstore")),
+                 qPrintable(f.toasts.constFirst()));
+        QCOMPARE(home->currentIndex(), 0);
     }
 
     void backOnTheLibraryReturnsToTheFirstTab()

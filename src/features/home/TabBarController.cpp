@@ -1,5 +1,8 @@
 #include "features/home/TabBarController.h"
 
+#include "shell/Browser.h"
+#include "shell/Tools.h"
+
 #include "net/ServiceContext.h"
 #include "shell/AccountController.h"
 #include "shell/AuthController.h"
@@ -11,7 +14,6 @@
 #include "shell/Tools.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcHome, "pagora.home")
@@ -25,7 +27,6 @@ const QString kLibraryRoute = QStringLiteral("/Library");
 
 TabBarController::TabBarController(QObject *parent)
     : shell::Controller(parent)
-    , m_openUrl([](const QUrl &url) { return url.isValid() && QDesktopServices::openUrl(url); })
     , m_quit([] { QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection); })
 {
 }
@@ -154,11 +155,28 @@ void TabBarController::selectTab(int index)
         return;
     if (index == kShowcaseTab) {
         // The showcase is the service's web store: open it and stay on the first tab.
-        if (!m_openUrl(storeUrl()))
-            qCWarning(lcHome) << "the web store could not be opened";
+        openWebStore();
         index = kProfileTab;
     }
     showTab(index);
+}
+
+void TabBarController::openWebStore()
+{
+    const QUrl url = storeUrl();
+    auto tellIfNot = [url](bool opened) {
+        if (opened)
+            return;
+        qCWarning(lcHome) << "the web store could not be opened";
+        shell::Tools::showDialog(QStringList{QStringLiteral("مرورگر باز نشد؛ فروشگاه در این نشانی است: ")
+                                             + url.toString(QUrl::FullyEncoded)});
+    };
+    if (m_openUrl) {
+        tellIfNot(m_openUrl(url));
+        return;
+    }
+    // The system's word comes once its opener has run.
+    shell::Browser::instance()->openChecked(url, this, tellIfNot);
 }
 
 void TabBarController::setTabName(int index)

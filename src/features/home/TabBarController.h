@@ -86,6 +86,7 @@ public:
     static QUrl storeUrl();
 
     // Tests: what opens a page in the browser, and what quits the client.
+    // Tests put a recorder here; none: the system browser, checked.
     void setUrlOpener(std::function<bool(const QUrl &)> open) { m_openUrl = std::move(open); }
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
@@ -118,6 +119,8 @@ private:
     std::array<shell::Navigator *, kTabCount> m_navigators{};
     QPointer<shell::AuthController> m_auth;
     QPointer<shell::ConnectionController> m_connection;
+    // Opens the web store; when it cannot be opened, the user is told with its address.
+    void openWebStore();
     std::function<bool(const QUrl &)> m_openUrl;
     std::function<void()> m_quit;
 };
