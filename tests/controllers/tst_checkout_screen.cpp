@@ -7,6 +7,8 @@
 #include "screen_host.h"
 #include "tst_purchase_support.h"
 
+#include "support/AmountText.h"
+
 #include "features/basket/ShoppingCartController.h"
 #include "features/checkout/PaymentStatusController.h"
 #include "features/checkout/ShoppingCartPayController.h"
@@ -26,25 +28,6 @@ Q_IMPORT_QML_PLUGIN(Pagora_FeaturesPlugin)
 
 using namespace pagora;
 using test::ScreenHost;
-
-namespace {
-
-// "۲۳۳,۰۰۰" → 233000; -1 when the text is no amount.
-qint64 amountOf(QString text)
-{
-    static const QString persian = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
-    for (QChar &c : text) {
-        const qsizetype digit = persian.indexOf(c);
-        if (digit >= 0)
-            c = QChar(char16_t(u'0' + digit));
-    }
-    text.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QStringLiteral("تومان"));
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? value : -1;
-}
-
-} // namespace
 
 class TestCheckoutScreen : public QObject
 {
@@ -136,7 +119,7 @@ class TestCheckoutScreen : public QObject
             QTest::qWait(10);
         if (!amount)
             return -3;
-        return amountOf(amount->property("text").toString());
+        return test::amountOf(amount->property("text").toString());
     }
 
 private slots:
@@ -183,16 +166,16 @@ private slots:
         QFETCH(QStringList, coupons);
         QFETCH(bool, discounted);
         openCheckout();
-        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 full = test::amountOf(text(QStringLiteral("checkoutTotal")));
         QVERIFY(full > 0);
-        QVERIFY(amountOf(text(QStringLiteral("checkoutTransport"))) > 0);
+        QVERIFY(test::amountOf(text(QStringLiteral("checkoutTransport"))) > 0);
         for (const QString &coupon : coupons)
             typeCoupon(coupon, !coupon.isEmpty());
-        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 shown = test::amountOf(text(QStringLiteral("checkoutTotal")));
         QCOMPARE(shown < full, discounted);
         QCOMPARE(host->shows(QStringLiteral("checkoutStruckTotal")), discounted);
         if (discounted)
-            QCOMPARE(amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
+            QCOMPARE(test::amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
         QCOMPARE(payAndReadCharge(), shown);
         QCOMPARE(statusScreenAmount(), shown);
     }
@@ -213,7 +196,7 @@ private slots:
         shell::Browser::setInstance(nullptr);
 
         openCheckout();
-        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 shown = test::amountOf(text(QStringLiteral("checkoutTotal")));
         press(QStringLiteral("checkoutPay"));
         QVERIFY(f.settle([&] { return host->shows(QStringLiteral("checkoutNoBrowser")); }));
         const QString address = text(QStringLiteral("checkoutPaymentAddress"));
@@ -237,7 +220,7 @@ private slots:
     void backFromACancelledPaymentShowsTheBasketAgain()
     {
         openCheckout();
-        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 shown = test::amountOf(text(QStringLiteral("checkoutTotal")));
         QCOMPARE(payAndReadCharge(), shown);
         QTRY_VERIFY(!host->item(QStringLiteral("checkoutSheet")));
         QVERIFY(host->shows(QStringLiteral("basketRow")));
@@ -258,9 +241,9 @@ private slots:
         }
         QVERIFY(f.settle([&] { return !basket->isLoading(); }));
         QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
-        QCOMPARE(amountOf(text(QStringLiteral("basketPrice"))) > 0, true);
+        QCOMPARE(test::amountOf(text(QStringLiteral("basketPrice"))) > 0, true);
         openCheckout();
-        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), shown);
+        QCOMPARE(test::amountOf(text(QStringLiteral("checkoutTotal"))), shown);
         QCOMPARE(payAndReadCharge(), shown);
     }
 
@@ -269,7 +252,7 @@ private slots:
     void refusedRemovalShowsTheLineAgain()
     {
         openCheckout();
-        const qint64 shown = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 shown = test::amountOf(text(QStringLiteral("checkoutTotal")));
         closeCheckout();
         QVERIFY(f.store->forceStatus(QStringLiteral("remove"), 500, 1));
         press(QStringLiteral("basketDelete"));
@@ -277,7 +260,7 @@ private slots:
         QTRY_VERIFY(host->shows(QStringLiteral("basketRow")));
         QVERIFY(!f.toasts.isEmpty());
         openCheckout();
-        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), shown);
+        QCOMPARE(test::amountOf(text(QStringLiteral("checkoutTotal"))), shown);
         QCOMPARE(payAndReadCharge(), shown);
     }
 
@@ -285,9 +268,9 @@ private slots:
     void uncheckedCouponIsNotCharged()
     {
         openCheckout();
-        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 full = test::amountOf(text(QStringLiteral("checkoutTotal")));
         typeCoupon(test::StoreProcess::validCoupon(), false);
-        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), full);
+        QCOMPARE(test::amountOf(text(QStringLiteral("checkoutTotal"))), full);
         QCOMPARE(payAndReadCharge(), full);
     }
 
@@ -296,15 +279,15 @@ private slots:
     void nextCheckoutStartsWithoutTheCoupon()
     {
         openCheckout();
-        const qint64 full = amountOf(text(QStringLiteral("checkoutTotal")));
+        const qint64 full = test::amountOf(text(QStringLiteral("checkoutTotal")));
         typeCoupon(test::StoreProcess::validCoupon());
-        QVERIFY(amountOf(text(QStringLiteral("checkoutTotal"))) < full);
+        QVERIFY(test::amountOf(text(QStringLiteral("checkoutTotal"))) < full);
         closeCheckout();
         openCheckout();
         QCOMPARE(text(QStringLiteral("checkoutCoupon")), QString());
         QCOMPARE(host->item(QStringLiteral("checkoutCouponMark"))->property("source").toUrl(),
                  QUrl(QStringLiteral("qrc:/assets/icons/refresh.svg")));
-        QCOMPARE(amountOf(text(QStringLiteral("checkoutTotal"))), full);
+        QCOMPARE(test::amountOf(text(QStringLiteral("checkoutTotal"))), full);
         QVERIFY(!host->shows(QStringLiteral("checkoutStruckTotal")));
         QCOMPARE(payAndReadCharge(), full);
     }

@@ -6,7 +6,7 @@
 
 #include "tst_login_support.h"
 
-#include "shell/Browser.h"
+#include "support/RecordingBrowser.h"
 #include "shell/ShopState.h"
 #include "shell/cart/ShoppingCartRepositoryImp.h"
 #include "support/MiniHttpServer.h"
@@ -19,18 +19,6 @@
 #include <QTimer>
 
 namespace pagora::test {
-
-// Stands in for the system browser: keeps every address instead of opening it.
-class RecordingBrowser : public shell::Browser
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class PurchaseFixture : public AuthFixture
 {

@@ -9,7 +9,8 @@
 
 #include "support/RoadHarness.h"
 
-#include "shell/Browser.h"
+#include "support/AmountText.h"
+#include "support/RecordingBrowser.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -25,45 +26,12 @@ using namespace pagora;
 
 #define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
 
-namespace {
-
-// Stands in for the system browser: keeps the pages it was asked to open.
-class RecordingBrowser : public shell::Browser
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-// "۲۳۳,۰۰۰ تومان" → 233000; -1 when the text holds no amount.
-qint64 amountOf(QString text)
-{
-    static const QString persian = QStringLiteral("۰۱۲۳۴۵۶۷۸۹");
-    QString digits;
-    for (const QChar c : text) {
-        const qsizetype d = persian.indexOf(c);
-        if (d >= 0)
-            digits.append(QChar(char16_t(u'0' + d)));
-        else if (c.isDigit())
-            digits.append(c);
-    }
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok);
-    return ok ? value : -1;
-}
-
-} // namespace
-
 class TestBuyingRoad : public QObject
 {
     Q_OBJECT
 
     test::RoadHarness road;
-    RecordingBrowser browser;
+    test::RecordingBrowser browser;
     QString bookToken;
     QString bookTitle;
 
@@ -214,25 +182,25 @@ private slots:
     {
         STEP(road.click(QStringLiteral("basketContinue")));
         STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
-        const qint64 full = amountOf(road.textOf(QStringLiteral("checkoutTotal")));
+        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        const qint64 full = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         QVERIFY(full > 0);
-        QVERIFY(amountOf(road.textOf(QStringLiteral("checkoutTransport"))) > 0);
+        QVERIFY(test::amountOf(road.textOf(QStringLiteral("checkoutTransport"))) > 0);
 
         STEP(road.typeInto(QStringLiteral("checkoutCoupon"), test::StoreProcess::validCoupon()));
         STEP(road.click(QStringLiteral("checkoutCouponCheck")));
         STEP(road.waitForItem(QStringLiteral("checkoutStruckTotal"), 10000));
-        QVERIFY(amountOf(road.textOf(QStringLiteral("checkoutTotal"))) < full);
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
+        QVERIFY(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) < full);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
 
         STEP(road.clearField(QStringLiteral("checkoutCoupon")));
         road.type(test::StoreProcess::expiredCoupon());
         STEP(road.click(QStringLiteral("checkoutCouponCheck")));
         STEP(road.waitForGone(QStringLiteral("checkoutStruckTotal"), 10000));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
 
         STEP(road.clearField(QStringLiteral("checkoutCoupon")));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
 
         STEP(road.click(QStringLiteral("checkoutPay")));
         STEP(road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
@@ -261,7 +229,7 @@ private slots:
         handLink(location);
         STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
         STEP(road.waitForItem(QStringLiteral("paymentAmount")));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("paymentAmount"))), charged);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("paymentAmount"))), charged);
     }
 
     // A second purchase after the first: two e-books in, one out; the new checkout has no coupon
@@ -299,10 +267,10 @@ private slots:
         road.passTime(600);
         STEP(road.click(QStringLiteral("basketContinue")));
         STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
         QCOMPARE(road.item(QStringLiteral("checkoutCoupon"))->property("text").toString(), QString());
         QVERIFY(!road.shows(QStringLiteral("checkoutStruckTotal")));
-        const qint64 shown = amountOf(road.textOf(QStringLiteral("checkoutTotal")));
+        const qint64 shown = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         const qsizetype before = browser.opened.size();
         STEP(road.click(QStringLiteral("checkoutPay")));
         STEP(road.waitFor([&] { return browser.opened.size() > before; }, 10000));
@@ -319,8 +287,8 @@ private slots:
         road.passTime(600);
         STEP(road.click(QStringLiteral("basketContinue")));
         STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("checkoutTotal"))), shown);
+        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), shown);
         const qsizetype again = browser.opened.size();
         STEP(road.click(QStringLiteral("checkoutPay")));
         STEP(road.waitFor([&] { return browser.opened.size() > again; }, 10000));
@@ -330,7 +298,7 @@ private slots:
         handLink(paid);
         STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
         STEP(road.waitForItem(QStringLiteral("paymentAmount")));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("paymentAmount"))), shown);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("paymentAmount"))), shown);
         STEP(road.click(QStringLiteral("paymentShowBooks")));
         STEP(road.waitForRoute(QStringLiteral("/Home")));
         bool inLibrary = false;
@@ -347,7 +315,7 @@ private slots:
         STEP(road.click(QStringLiteral("profileMenuRow_orders")));
         STEP(road.waitForRoute(QStringLiteral("/OrderTrackingScreen")));
         STEP(road.waitForItem(QStringLiteral("invoicePaid"), 10000));
-        QCOMPARE(amountOf(road.textOf(QStringLiteral("invoicePaid"))), secondCharged);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("invoicePaid"))), secondCharged);
         QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + rented.second);
         // The first payment, below it, as the service lists it: paid with its shipping.
         bool firstListed = false;
