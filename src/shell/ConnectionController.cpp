@@ -1,5 +1,6 @@
 #include "shell/ConnectionController.h"
 
+#include "core/WhenAlive.h"
 #include "net/HostSlots.h"
 #include "net/HttpTransport.h"
 #include "net/ServiceContext.h"
@@ -8,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <QNetworkInformation>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcConnection, "pagora.connection")
 
@@ -100,9 +102,14 @@ void ConnectionController::probe()
     const int idle = net::ServiceContext::instance().idleTimeoutMs();
     request.timeoutMs = idle > 0 ? qMin(kProbeTimeoutMs, idle) : kProbeTimeoutMs;
     // Any answer will do, and it reaches noteReachability() like every other request's.
-    net::HttpTransport::instance()->send(std::move(request)).then(this, [this](const net::RawReply &) {
-        m_probing = false;
-    });
+    // A question that ends without an answer (cancelled at shut-down) must not stop the asking.
+    QPointer<ConnectionController> self(this);
+    core::whenAlive(net::HttpTransport::instance()->send(std::move(request)), this,
+                    [this](const net::RawReply &) { m_probing = false; })
+        .onCanceled(core::lastingContext(), [self] {
+            if (self)
+                self->m_probing = false;
+        });
 }
 
 void ConnectionController::followSystemNetwork()

@@ -15,6 +15,7 @@
 #include "storage/StoredPages.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QFileInfo>
@@ -95,12 +96,15 @@ void BookStorer::setDocumentsPath(const QString &path)
 {
     m_documentsPath = path;
     // Once per folder and run: later in the run the files there belong to storings under way.
-    static QSet<QString> cleaned;
-    const QString folder = QDir(path).absolutePath();
-    if (path.isEmpty() || cleaned.contains(folder))
+    // Every storer of the folder waits for that one removal, not only the first to ask for it.
+    static QHash<QString, QFuture<void>> cleaned;
+    if (path.isEmpty())
         return;
-    cleaned.insert(folder);
-    m_leftoversGone = QtConcurrent::run([folder] { removeLeftovers(folder); });
+    const QString folder = QDir(path).absolutePath();
+    auto it = cleaned.find(folder);
+    if (it == cleaned.end())
+        it = cleaned.insert(folder, QtConcurrent::run([folder] { removeLeftovers(folder); }));
+    m_leftoversGone = *it;
 }
 
 QString BookStorer::downloadFailedMessage()
