@@ -1,7 +1,5 @@
 #include "lib/AuthRoutes.h"
 
-#include "lib/SignInThrottle.h"
-
 #include "lib/Accounts.h"
 #include "lib/Database.h"
 #include "lib/HttpReply.h"

@@ -4,8 +4,9 @@
 // the local annotation copy and the service hold the same annotations, each once, the stored book
 // is whole, and no page is left loading for ever.
 //
-// PAGORA_SOAK_SECONDS (default 20) and PAGORA_SOAK_SEED (default a fixed one, printed) shape the
-// run; scripts/soak.sh runs it for minutes.
+// PAGORA_SOAK_STEPS (default 200), PAGORA_SOAK_SEED (default a fixed one, printed) and
+// PAGORA_SOAK_SECONDS (a run for a time instead of a number of steps) shape the run;
+// scripts/soak.sh runs it for minutes.
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <limits>
 
 using namespace pagora;
 using records::AnnotaionModel;
@@ -138,9 +140,17 @@ private slots:
     {
         const quint32 seed = qEnvironmentVariableIsSet("PAGORA_SOAK_SEED") ? qEnvironmentVariable("PAGORA_SOAK_SEED").toUInt()
                                                                             : 20270103u;
-        const int seconds = qEnvironmentVariableIsSet("PAGORA_SOAK_SECONDS") ? qEnvironmentVariableIntValue("PAGORA_SOAK_SECONDS")
-                                                                              : 20;
-        qInfo("soak: seed %u, %d s", seed, seconds);
+        // The suite's run is a number of steps, so that its seed gives the same run on any machine;
+        // scripts/soak.sh runs for a time instead (the steps then come as fast as the machine goes).
+        const bool timed = qEnvironmentVariableIsSet("PAGORA_SOAK_SECONDS");
+        const int seconds = timed ? qEnvironmentVariableIntValue("PAGORA_SOAK_SECONDS") : 600;
+        const int maxSteps = qEnvironmentVariableIsSet("PAGORA_SOAK_STEPS") ? qEnvironmentVariableIntValue("PAGORA_SOAK_STEPS")
+                             : timed                                      ? std::numeric_limits<int>::max()
+                                                                          : 200;
+        if (timed)
+            qInfo("soak: seed %u, %d s", seed, seconds);
+        else
+            qInfo("soak: seed %u, %d steps", seed, maxSteps);
         QRandomGenerator rng(seed);
         QVERIFY(f.library.size() >= 2);
         m_annotated = f.bookToken(f.library.first()); // bought for good: its annotations are accepted
@@ -184,7 +194,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         Fault fault = Fault::None;
-        while (clock.elapsed() < qint64(seconds) * 1000) {
+        for (int step = 0; step < maxSteps && clock.elapsed() < qint64(seconds) * 1000; ++step) {
             const quint32 roll = rng.bounded(100);
             if (roll < 8) {
                 if (storing) {
