@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -143,6 +144,43 @@ private slots:
             road.service("POST", QStringLiteral("/api/shopping-cart/remove/") + o["token"].toString());
     }
     void cleanupTestCase() { shell::Browser::setInstance(nullptr); }
+
+    // A book of two authors: "مشاهده" shows both, inside the window.
+    void authorsOfABook()
+    {
+        QString title;
+        for (const QJsonValue &entry :
+             road.service("GET", QStringLiteral("/api/search/book/fast?q=&pagination=100")).value("data").toArray()) {
+            const QJsonObject details = road.service("GET", QStringLiteral("/api/books/") + entry["data"]["token"].toString());
+            if (details.value("authors").toArray().size() >= 2) {
+                title = details.value("title").toString();
+                break;
+            }
+        }
+        QVERIFY(!title.isEmpty());
+        STEP(road.click(QStringLiteral("homeTab1")));
+        STEP(road.typeInto(QStringLiteral("searchField"), title));
+        road.passTime(600);
+        STEP(road.waitForText(title, 10000));
+        STEP(road.click(QStringLiteral("searchRowTitle")));
+        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        STEP(road.waitForText(QStringLiteral("مشاهده")));
+        STEP(road.click(QStringLiteral("fact_1")));
+        STEP(road.waitForItem(QStringLiteral("authorRow")));
+        // The sheet has come up.
+        road.passTime(600);
+        QQuickItem *row = road.item(QStringLiteral("authorRow"));
+        const QPointF bottom = row->mapToScene(QPointF(0, row->height()));
+        QVERIFY2(bottom.y() <= road.window()->height(),
+                 qPrintable(QStringLiteral("%1 in a window %2 high").arg(bottom.y()).arg(road.window()->height())));
+        QVERIFY(row->height() >= 40);
+        // A press above the sheet closes it.
+        STEP(road.click(QStringLiteral("booksPageTitle")));
+        STEP(road.waitForGone(QStringLiteral("authorRow")));
+        STEP(road.click(QStringLiteral("booksPageBack")));
+        STEP(road.waitForRoute(QStringLiteral("/Home")));
+    }
 
     void searchFindsTheBook()
     {

@@ -21,6 +21,9 @@ Popup {
     x: ((parent ? parent.width : 0) - width) / 2
     y: (parent ? parent.height : 0) - height
     width: Math.min(parent ? parent.width : 400, 680)
+    // As high as its rows, stated: left to the popup, the height came out 0 in the client's
+    // window and the rows were drawn below it.
+    height: authorsColumn.height
     padding: 0
     background: Rectangle {
         color: PgColors.cardColor
@@ -33,19 +36,23 @@ Popup {
         }
     }
 
-    // The only child: the sheet takes its height.
-    Column {
+    // Rows placed by their index rather than by a Column, whose layout waits for a frame that a
+    // sheet opened out of sight may not have had: its height stayed at its paddings.
+    Item {
+        id: authorsColumn
         width: sheet.width
-        topPadding: 8
-        bottomPadding: 8
+        height: authorRepeater.count * 50 + 16
 
         Repeater {
+            id: authorRepeater
             model: sheet.controller.authors
             delegate: Item {
                 id: author
+                required property int index
                 required property string label
                 required property string value
                 objectName: "authorRow"
+                y: 8 + author.index * 50
                 width: sheet.width
                 height: 50
                 Row {
