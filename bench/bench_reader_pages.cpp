@@ -6,9 +6,9 @@
 // - the longest GUI-thread step while paging through 50 pages (handing bytes over and asking for
 //   the image; the decode runs on the pool): target at most 16 ms;
 // - peak memory while paging through 320 pages: the kept bytes and images are bounded.
-#include "features/reader/PageDecodePool.h"
-#include "features/reader/PageImageProvider.h"
-#include "features/reader/PageImageStore.h"
+#include "features/reader/opening/PageDecodePool.h"
+#include "features/reader/opening/PageImageProvider.h"
+#include "features/reader/opening/PageImageStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // most 16 ms (one frame). For comparison, the same document parsed and decoded in one go — what
 // the GUI thread used to do on the first opening.
 #include "features/download/DownloadController.h"
-#include "features/reader/AnnotationSync.h"
+#include "features/reader/annotations/AnnotationSync.h"
 #include "features/reader/ReaderAccount.h"
 #include "features/reader/ReaderController.h"
-#include "features/reader/ReaderOpening.h"
-#include "features/reader/ReaderStore.h"
+#include "features/reader/opening/ReaderOpening.h"
+#include "features/reader/opening/ReaderStore.h"
 #include "net/Api.h"
 #include "net/ServiceContext.h"
 #include "records/EbookModel.h"

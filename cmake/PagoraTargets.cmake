@@ -67,8 +67,17 @@ function(pagora_qml_module)
     RESOURCES ${ARG_RESOURCES}
     DEPENDENCIES ${ARG_DEPENDENCIES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  # The generated QML type registrations include each QML_ELEMENT header by its bare file name.
-  target_include_directories(${ARG_NAME} PRIVATE ${ARG_SRC_DIRS})
+  # The generated QML type registrations include each QML_ELEMENT header by its bare file name,
+  # so every folder that holds a header (sub-folders of a feature too) is on the include path.
+  set(header_dirs "")
+  foreach(file IN LISTS sources)
+    if(file MATCHES "\\.h$")
+      get_filename_component(dir ${file} DIRECTORY)
+      list(APPEND header_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${ARG_NAME} PRIVATE ${ARG_SRC_DIRS} ${header_dirs})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
   pagora_warnings(${ARG_NAME})
   pagora_qml_lint(${ARG_NAME} "${qml_files}" "${ARG_LINKS}")

@@ -5,8 +5,8 @@
 // place to press there; nothing is done on the user's behalf.
 
 #include "features/reader/ReaderController.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/view/ReaderView.h"
 
 #include <QPointF>
 #include <QVariantMap>

@@ -8,8 +8,8 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/AnnotationSync.h"
-#include "features/reader/PendingAnnotations.h"
+#include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/annotations/PendingAnnotations.h"
 #include "storage/RecordStore.h"
 
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 
 #include "core/search/SearchText.h"
 #include "features/library/LibraryController.h"
-#include "features/reader/LocalBookSearch.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSearch.h"
+#include "features/reader/search/LocalBookSearch.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/search/ReaderSearch.h"
 #include "records/LibraryBookModel.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"

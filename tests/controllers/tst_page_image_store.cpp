@@ -1,7 +1,7 @@
 // Decoding page images: what the reader shows is exactly what the bytes hold, whatever memory
 // the decoded pixels were moved to, and an image outlives the store that kept it.
-#include "features/reader/PageImageMemory.h"
-#include "features/reader/PageImageStore.h"
+#include "features/reader/opening/PageImageMemory.h"
+#include "features/reader/opening/PageImageStore.h"
 
 #include <QBuffer>
 #include <QImageReader>

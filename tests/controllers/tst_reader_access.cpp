@@ -6,11 +6,11 @@
 #include "tst_reader_screen_support.h"
 
 #include "core/layout/ReadingOrder.h"
-#include "features/reader/PageSourceWords.h"
-#include "features/reader/ReaderAnnotationBox.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderSelection.h"
-#include "features/reader/ReaderToolbar.h"
+#include "features/reader/opening/PageSourceWords.h"
+#include "features/reader/annotations/ReaderAnnotationBox.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderSelection.h"
+#include "features/reader/search/ReaderToolbar.h"
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
 

@@ -1,9 +1,9 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/AnnotationSync.h"
-#include "features/reader/EbookRepositoryImp.h"
-#include "features/reader/PendingAnnotations.h"
+#include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/opening/EbookRepositoryImp.h"
+#include "features/reader/annotations/PendingAnnotations.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordDatabase.h"
 #include "storage/RecordStore.h"
@@ -11,11 +11,11 @@
 #include "shell/AccountController.h"
 #include "shell/ConnectionController.h"
 #include "net/ServiceContext.h"
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderSelection.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderSelection.h"
 
 using namespace pagora;
 using pagora::reader::PaperController;

@@ -2,11 +2,11 @@
 // of a highlight as the words of its range in the page's reading order, pending ones marked.
 #include "tst_reader_support.h"
 
-#include "features/reader/AnnotationSync.h"
-#include "features/reader/PendingAnnotations.h"
-#include "features/reader/ReaderAnnotationExport.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
+#include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/annotations/PendingAnnotations.h"
+#include "features/reader/annotations/ReaderAnnotationExport.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
 #include "records/AnnotaionModel.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "tst_reader_support.h"
 
-#include "features/reader/PaperController.h"
+#include "features/reader/view/PaperController.h"
 #include "support/MiniHttpServer.h"
 
 using namespace pagora;

@@ -4,11 +4,11 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/AccountsRepo.h"
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSelection.h"
+#include "features/reader/opening/AccountsRepo.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/view/ReaderSelection.h"
 #include "support/MiniHttpServer.h"
 
 #include <QRandomGenerator>

@@ -3,12 +3,12 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderSelection.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderSelection.h"
+#include "features/reader/view/ReaderView.h"
 
 using namespace pagora;
 using pagora::reader::PaperController;

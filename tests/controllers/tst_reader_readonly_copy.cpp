@@ -5,15 +5,15 @@
 #include "tst_reader_support.h"
 
 #include "core/annotation/TemporaryToken.h"
-#include "features/reader/AnnotationSync.h"
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSelection.h"
+#include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/view/ReaderSelection.h"
 #include "shell/ToastModel.h"
 #include "storage/CollectionFiles.h"
 #include "storage/RecordStore.h"
-#include "features/reader/ReaderOpening.h"
+#include "features/reader/opening/ReaderOpening.h"
 #include "net/ServiceContext.h"
 
 #include <QSignalSpy>

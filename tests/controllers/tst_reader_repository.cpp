@@ -3,8 +3,8 @@
 #include "features/reader/ReaderController.h"
 #include "shell/VirtualTimers.h"
 #include "support/MiniHttpServer.h"
-#include "features/reader/EbookApi.h"
-#include "features/reader/EbookRepositoryImp.h"
+#include "features/reader/opening/EbookApi.h"
+#include "features/reader/opening/EbookRepositoryImp.h"
 #include "net/failures/Failures.h"
 #include "net/ServiceContext.h"
 

@@ -4,14 +4,14 @@
 
 #include "tst_reader_screen_support.h"
 
-#include "features/reader/PaperController.h"
-#include "features/reader/ReaderAnnotationBox.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderSelection.h"
-#include "features/reader/ReaderToolbar.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/annotations/ReaderAnnotationBox.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderSelection.h"
+#include "features/reader/search/ReaderToolbar.h"
+#include "features/reader/view/ReaderView.h"
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
 

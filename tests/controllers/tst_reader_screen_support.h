@@ -5,11 +5,11 @@
 #include "tst_reader_support.h"
 #include "reader_word_place.h"
 
-#include "features/reader/PaperController.h"
+#include "features/reader/view/PaperController.h"
 #include "features/reader/ReaderController.h"
-#include "features/reader/ReaderOpening.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/opening/ReaderOpening.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/view/ReaderView.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "tst_reader_support.h"
 
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderView.h"
 
 using namespace pagora;
 using pagora::reader::ReaderController;

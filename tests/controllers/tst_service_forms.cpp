@@ -5,8 +5,8 @@
 #include "tst_login_support.h"
 
 #include "features/auth/LoginController.h"
-#include "features/reader/EbookRepositoryImp.h"
-#include "features/reader/ReaderAnnotations.h"
+#include "features/reader/opening/EbookRepositoryImp.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
 #include "net/APIProvider.h"
 #include "net/failures/Failures.h"
 #include "records/StoreFlag.h"

@@ -7,7 +7,7 @@
 
 #include "controllers/reader_word_place.h"
 #include "features/reader/ReaderController.h"
-#include "features/reader/ReaderLayout.h"
+#include "features/reader/view/ReaderLayout.h"
 #include "shell/ServiceRegistry.h"
 
 #include <QJsonArray>

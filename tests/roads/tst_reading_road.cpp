@@ -6,13 +6,13 @@
 
 #include "support/RoadHarness.h"
 
-#include "features/reader/PaperController.h"
+#include "features/reader/view/PaperController.h"
 #include "features/reader/ReaderController.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderOpening.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/opening/ReaderOpening.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderView.h"
 #include "shell/ServiceRegistry.h"
 
 #include <QJsonArray>

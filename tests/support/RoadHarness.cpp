@@ -4,7 +4,7 @@
 #include "support/RoadItems.h"
 
 #include "app/composition/Startup.h"
-#include "features/reader/ReaderStore.h"
+#include "features/reader/opening/ReaderStore.h"
 #include "shell/Navigator.h"
 #include "shell/ServiceRegistry.h"
 #include "shell/SettingController.h"

@@ -20,8 +20,8 @@
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
 #include "features/profile/ProfileRepositoryImp.h"
-#include "features/reader/AnnotationSync.h"
-#include "features/reader/ReaderStore.h"
+#include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/opening/ReaderStore.h"
 #include "ui/cpp/Fonts.h"
 
 #include <QDir>

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "features/reader/EbookUsecase.h"
-#include "features/reader/ReaderAnnotationExport.h"
-#include "features/reader/ReaderAnnotations.h"
-#include "features/reader/ReaderLayout.h"
-#include "features/reader/ReaderOpening.h"
-#include "features/reader/ReaderSearch.h"
-#include "features/reader/ReaderSelection.h"
-#include "features/reader/ReaderView.h"
+#include "features/reader/opening/EbookUsecase.h"
+#include "features/reader/annotations/ReaderAnnotationExport.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/opening/ReaderOpening.h"
+#include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderSelection.h"
+#include "features/reader/view/ReaderView.h"
 #include "shell/Controller.h"
 
 #include <QJsonObject>
@@ -18,7 +19,6 @@
 
 namespace pagora::reader {
 
-class PaperController;
 class ReaderAccount;
 class ReaderStore;
 

@@ -1,0 +1,602 @@
+#include "features/reader/opening/ReaderOpening.h"
+
+#include "core/WhenAlive.h"
+#include "features/reader/opening/AccountsRepo.h"
+#include "features/reader/view/PaperController.h"
+#include "features/reader/ReaderAccount.h"
+#include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/ReaderController.h"
+#include "features/reader/view/ReaderLayout.h"
+#include "features/reader/ReaderLog.h"
+#include "features/reader/view/ReaderSelection.h"
+#include "features/reader/opening/ReaderStore.h"
+#include "features/reader/view/ReaderView.h"
+#include "net/failures/Failures.h"
+#include "shell/ServiceRegistry.h"
+#include "shell/Timers.h"
+#include "shell/Tools.h"
+#include "storage/StoredPages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace pagora::reader {
+
+namespace {
+const QString kDone = QStringLiteral("done");
+const QString kInitial = QStringLiteral("initial");
+// A preview is a fixed sample of the book's first pages.
+constexpr int kPreviewPages = 20;
+
+QString pageTag(int page)
+{
+    return QStringLiteral("page-") + QString::number(page);
+}
+
+shell::Timers *timers()
+{
+    return shell::Timers::instance();
+}
+} // namespace
+
+ReaderOpening::ReaderOpening(ReaderController *reader) : QObject(reader), m_reader(reader)
+{
+    m_openedAtMs = timers()->nowMs();
+}
+
+void ReaderOpening::setState(const QString &state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void ReaderOpening::setCurrent(int page)
+{
+    m_pageIndex = page;
+    m_currentPage = page;
+    emit currentPageChanged();
+}
+
+QVariantList ReaderOpening::toc() const
+{
+    QVariantList list;
+    if (!m_currentEbook || !m_currentEbook->toc)
+        return list;
+    for (const records::TocModel &entry : *m_currentEbook->toc)
+        list.append(entry.toMap());
+    return list;
+}
+
+records::EbookPageModelPtr ReaderOpening::pageModel(int page) const
+{
+    if (!m_currentEbook || page < 0)
+        return nullptr;
+    const auto &pages = m_currentEbook->pages;
+    if (page < pages.size() && pages.at(page) && pages.at(page)->index.value_or(page) == page)
+        return pages.at(page);
+    for (const auto &model : pages) {
+        if (model && model->index.value_or(-1) == page)
+            return model;
+    }
+    return nullptr;
+}
+
+QString ReaderOpening::imageLocation(int page) const
+{
+    const records::EbookPageModelPtr model = pageModel(page);
+    if (!model || !model->image)
+        return {};
+    const records::EbookImageModel &image = *model->image;
+    if (m_isPreview)
+        return image.jpeg().value_or(QString());
+    if (m_imageKind == QLatin1String("webpSec") && image.webpSec())
+        return *image.webpSec();
+    return image.webp().value_or(QString());
+}
+
+void ReaderOpening::onReady(const QVariantMap &arguments)
+{
+    m_isPreview = arguments.value(QStringLiteral("isPreview")).toBool();
+    const QVariant bookArg = arguments.value(QStringLiteral("book"));
+    QJsonObject entry = bookArg.metaType() == QMetaType::fromType<QJsonObject>()
+        ? bookArg.value<QJsonObject>()
+        : QJsonObject::fromVariantMap(bookArg.toMap());
+    if (m_isPreview) {
+        m_pagesCount = kPreviewPages;
+        emit openedChanged();
+        makePreviewReady(entry);
+        return;
+    }
+    const QString tokenArg = arguments.value(QStringLiteral("bookToken")).toString();
+    ReaderAccount *account = m_reader->account();
+    if (!tokenArg.isEmpty()) {
+        const int at = account->indexOfBook(tokenArg);
+        if (at >= 0)
+            entry = account->libraryEntry(at);
+    }
+    m_pagesCount = std::max(1, ReaderAccount::pagesCount(entry));
+    m_bookToken = ReaderAccount::bookToken(entry);
+    emit openedChanged();
+    timers()->singleShot(100, this, [this, entry] {
+        const int position = m_reader->account()->indexOfBook(m_bookToken);
+        makeBookReady(position, entry, [] {});
+    });
+}
+
+QFuture<records::EbookModelPtr> ReaderOpening::getEbookFromCache(const QString &bookToken)
+{
+    return ReaderStore::instance()->ebook(bookToken);
+}
+
+QFuture<bool> ReaderOpening::setEbookInCache(const QString &bookToken, records::EbookModelPtr ebook)
+{
+    return ReaderStore::instance()->putEbook(bookToken, std::move(ebook));
+}
+
+QFuture<net::Result<records::EbookModelPtr>> ReaderOpening::getEbookFromApi(const QString &bookToken)
+{
+    EbooksCommand command;
+    command.bookToken = bookToken;
+    return m_reader->ebookUsecase().getEBook(command);
+}
+
+QFuture<records::EbookModelPtr> ReaderOpening::getPreview(const QString &bookToken)
+{
+    return AccountsRepo::getPreview(bookToken);
+}
+
+QFuture<std::optional<int>> ReaderOpening::getLastPageFromCache()
+{
+    return ReaderStore::instance()->lastPage(m_bookToken);
+}
+
+QFuture<std::optional<StoredDownloadInfo>> ReaderOpening::getBookDownloadInfoFromCache(const QString &bookToken)
+{
+    return ReaderStore::instance()->downloadInfo(bookToken);
+}
+
+QFuture<bool> ReaderOpening::setBookDownloadInfoInCache(const QString &bookToken, const StoredDownloadInfo &info)
+{
+    return ReaderStore::instance()->putDownloadInfo(bookToken, info);
+}
+
+void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::function<void()> finish)
+{
+    m_openArgs = {{QStringLiteral("index"), index}, {QStringLiteral("book"), entry.toVariantMap()}};
+    const QString token = m_bookToken;
+    core::whenAlive(getEbookFromCache(token), this, [=, this](records::EbookModelPtr stored) {
+        if (m_closed)
+            return;
+        if (stored) {
+            proceedWithEbook(index, stored, finish);
+            return;
+        }
+        core::whenAlive(getEbookFromApi(token), this, [=, this](const net::Result<records::EbookModelPtr> &result) {
+            if (m_closed)
+                return;
+            if (!result.isOk()) {
+                qCInfo(lcReader) << "e-book fetch failed:" << result.failure().name()
+                                 << "status" << result.failure().statusCode();
+                QStringList messages{QString::fromUtf8(kFetchFailedMessage)};
+                // The service refuses a book the user may no longer read: a rental that ended.
+                if (result.failure().statusCode() == 403 || result.failure().is<net::ForbiddenException>())
+                    messages.append(QString::fromUtf8(kRentalEndedMessage));
+                setState(QStringLiteral("error"));
+                shell::Tools::showDialog(messages);
+                emit openFailed(messages.join(QLatin1Char(' ')));
+                return;
+            }
+            const records::EbookModelPtr ebook = result.value();
+            // Stored before anything writes into it, so the worker never reads a changing document.
+            core::whenAlive(setEbookInCache(token, ebook), this, [=, this](bool) {
+                if (!m_closed)
+                    proceedWithEbook(index, ebook, finish);
+            });
+        });
+    });
+}
+
+void ReaderOpening::proceedWithEbook(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
+    openBookInBackground(ebook, finish);
+    Q_UNUSED(index);
+}
+
+void ReaderOpening::openBookInBackground(records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    heavyTask(m_openArgs.value(QStringLiteral("index")).toInt(), ebook, finish);
+}
+
+void ReaderOpening::heavyTask(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    openBook(index, ebook, finish);
+}
+
+void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::function<void()> finish)
+{
+    m_reader->selection()->closeTextToolbar();
+    m_paperControllers.clear();
+    m_firstLayoutDone = false;
+    const QJsonObject entry = QJsonObject::fromVariantMap(m_openArgs.value(QStringLiteral("book")).toMap());
+    m_imageKind = ReaderAccount::ebookVersion(entry).startsWith(QLatin1String("ocr")) ? QStringLiteral("webpSec")
+                                                                                    : QStringLiteral("webp");
+    m_currentEbook = ebook;
+    // A library entry without a page count takes the document's.
+    if (ReaderAccount::pagesCount(entry) <= 0)
+        m_pagesCount = std::max<int>(1, static_cast<int>(ebook->pages_count.value_or(ebook->pages.size())));
+    m_selectedBookIndex = index;
+    emit selectedBookIndexChanged();
+    m_reader->account()->setCurrentBookIndex(index);
+    m_reader->account()->setPreviewFlag(false);
+    emit openedChanged();
+
+    core::whenAlive(getLastPageFromCache(), this, [=, this](std::optional<int> stored) {
+        if (m_closed)
+            return;
+        const int page = std::clamp(stored.value_or(0), 0, std::max(0, m_pagesCount - 1));
+        m_startPage = page;
+        emit startPageChanged();
+        setCurrent(page);
+        m_scrollPage = page;
+        m_reader->view()->fitPage(page);
+        m_reader->view()->scrollToPage(page);
+        m_reader->view()->setToolbarPage(page);
+        initialControllers();
+        m_reader->getBookAllAnnotations();
+        m_reader->selection()->resetSelectionColor();
+        landOnCurrentPage(m_pageIndex);
+        timers()->singleShot(150, this, [this, finish] {
+            setState(QStringLiteral("success"));
+            m_reader->view()->setSelectedToolbar(QStringLiteral("paging"));
+            if (finish)
+                finish();
+        });
+    });
+}
+
+void ReaderOpening::initialControllers()
+{
+    if (m_registeredPages > 0)
+        return;
+    auto *registry = shell::ServiceRegistry::instance();
+    QPointer<ReaderController> reader(m_reader);
+    for (int i = 0; i < m_pagesCount; ++i) {
+        registry->lazyPut<PaperController>(std::function<PaperController *()>([reader, i] {
+                                               return new PaperController(reader, i);
+                                           }),
+                                           pageTag(i));
+    }
+    m_registeredPages = m_pagesCount;
+}
+
+void ReaderOpening::releaseControllers()
+{
+    auto *registry = shell::ServiceRegistry::instance();
+    for (int i = 0; i < m_registeredPages; ++i)
+        registry->remove<PaperController>(pageTag(i));
+    m_registeredPages = 0;
+    m_paperControllers.clear();
+}
+
+PaperController *ReaderOpening::getPaperController(int page) const
+{
+    if (page < 0 || page >= m_registeredPages)
+        return nullptr;
+    return shell::ServiceRegistry::instance()->find<PaperController>(pageTag(page));
+}
+
+QString ReaderOpening::getSelectedBookToken() const
+{
+    return m_bookToken;
+}
+
+void ReaderOpening::setPageInCache(int page)
+{
+    if (m_isPreview || m_bookToken.isEmpty())
+        return;
+    ReaderStore::instance()->putLastPage(m_bookToken, page);
+}
+
+void ReaderOpening::landOnCurrentPage(int page)
+{
+    PaperController *paper = getPaperController(page);
+    if (!paper)
+        return;
+    m_reader->setBookMark(page);
+    if (paper->imageStatus() == kDone && paper->dataStatus() == kDone) {
+        loadCurrentPage(page, paper);
+        return;
+    }
+    QPointer<PaperController> guard(paper);
+    timers()->singleShot(100, this, [this, page, guard] {
+        if (guard)
+            loadCurrentPage(page, guard);
+    });
+}
+
+void ReaderOpening::loadCurrentPage(int page, PaperController *paper)
+{
+    m_scrollPage = page;
+    if (m_currentPage != page || !paper)
+        return;
+    const QString location = imageLocation(page);
+    const bool needsStart = paper->dataStatus() == kInitial || paper->imageStatus() == kInitial
+        || paper->imageStatus() == QLatin1String("failed");
+    if (needsStart && !location.isEmpty()) {
+        paper->initPage(location, m_currentEbook, m_reader->account()->currentBookIndex(), true, page, m_isPreview);
+    } else if (paper->dataStatus() == kDone && !m_reader->layout()->isLaidOut(page)) {
+        // A page prepared as a neighbour is laid out once it becomes current.
+        m_reader->runHeavyShit(page, pageModel(page), [](records::EbookPageModelPtr) {});
+    }
+    timers()->singleShot(1000, this, [this, page] { handleGetPrevAndNextPapers(page); });
+}
+
+void ReaderOpening::handleGetPrevAndNextPapers(int page)
+{
+    auto prepare = [this](int neighbour) {
+        PaperController *paper = getPaperController(neighbour);
+        const QString location = imageLocation(neighbour);
+        if (!paper || location.isEmpty())
+            return;
+        paper->initPage(location, m_currentEbook, m_selectedBookIndex, false, neighbour, m_isPreview);
+    };
+    if (page < m_pagesCount - 1) {
+        prepare(page + 1);
+        if (page >= 1)
+            prepare(page - 1);
+    } else if (page >= 1) {
+        PaperController *previous = getPaperController(page - 1);
+        if (previous && previous->imageStatus() != QLatin1String("downloading"))
+            prepare(page - 1);
+    }
+}
+
+void ReaderOpening::loadPage(int page, int libraryIndex, bool layOut,
+                             std::function<void(records::EbookPageModelPtr)> done)
+{
+    Q_UNUSED(libraryIndex);
+    if (m_isPreview) {
+        const records::EbookPageModelPtr model = pageModel(page);
+        if (!model) {
+            done(nullptr);
+            return;
+        }
+        m_reader->runHeavyShit(page, model, done);
+        return;
+    }
+    const records::EbookPageModelPtr model = pageModel(page);
+    if (!model || model->elements_v2.isEmpty()) {
+        EbooksCommand command;
+        command.bookToken = m_bookToken;
+        command.pageIndex = page;
+        core::whenAlive(m_reader->ebookUsecase().getEbookPages(command), this, [=, this](const net::Result<records::EbookPageModelPtr> &result) {
+                if (m_closed)
+                    return;
+                if (!result.isOk() || !result.value() || result.value()->elements_v2.isEmpty()) {
+                    done(nullptr);
+                    return;
+                }
+                records::EbookPageModelPtr fetched = result.value();
+                if (!fetched->index)
+                    fetched->index = page;
+                if (m_currentEbook) {
+                    bool replaced = false;
+                    for (auto &slot : m_currentEbook->pages) {
+                        if (slot && slot->index.value_or(-1) == page) {
+                            slot = fetched;
+                            replaced = true;
+                            break;
+                        }
+                    }
+                    if (!replaced)
+                        m_currentEbook->pages.append(fetched);
+                }
+                if (layOut)
+                    m_reader->runHeavyShit(page, fetched, done);
+                else
+                    done(fetched);
+            });
+        return;
+    }
+    if (layOut)
+        m_reader->runHeavyShit(page, model, done);
+    else
+        done(model);
+}
+
+void ReaderOpening::onPageChanged(int page)
+{
+    if (page < 0 || page >= m_pagesCount)
+        return;
+    const QString tool = m_reader->view()->selectedToolbar();
+    static const QStringList keepBox{QStringLiteral("menu"), QStringLiteral("bookmark"), QStringLiteral("search"),
+                                     QStringLiteral("annotations")};
+    // An open annotation box goes with the page it was on, and with it its selection and the
+    // colour it had put in hand (on the page it belongs to, before the new one is current).
+    if (!keepBox.contains(tool) && m_reader->selection()->annotationBoxVisible())
+        m_reader->selection()->clearAndCloseAnnotation(true);
+    m_reader->view()->resetZoom();
+    m_reader->view()->setToolbarPage(page);
+    setPageInCache(page);
+    setCurrent(page);
+    m_reader->view()->setPageImageSize(pageModel(page));
+    m_reader->selection()->resetPoints();
+    m_reader->view()->fitPage(page);
+    if (!keepBox.contains(tool))
+        m_reader->selection()->closeAnnotationBox();
+    landOnCurrentPage(page);
+}
+
+void ReaderOpening::setPageDataInCacheOnlyIf(const QString &bookToken, int page, PaperController *paper)
+{
+    Q_UNUSED(paper);
+    if (m_isPreview || bookToken.isEmpty())
+        return;
+    const int count = m_currentEbook ? static_cast<int>(m_currentEbook->pages_count.value_or(m_pagesCount)) : m_pagesCount;
+    if (page < 0 || page >= count)
+        return;
+    PaperController *controller = getPaperController(page);
+    if (!controller || controller->process() != 100 || controller->imageStatus() != kDone
+        || controller->dataStatus() != kDone)
+        return;
+    QPointer<PaperController> guard(controller);
+    timers()->singleShot(1, this, [guard] {
+        if (guard)
+            guard->markImageReady();
+    });
+    if (m_storedFraction >= 1)
+        return;
+    recordStoredPage(bookToken, page);
+}
+
+void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
+{
+    // One step on the store's worker: the page is named only when its image is there, and the
+    // whole-book download's updates of the same record can never be overwritten by this one.
+    storage::StoredPages pages(ReaderStore::instance()->records());
+    core::whenAlive(pages.markStored(bookToken, {page}, m_pagesCount), this,
+                    [this](const std::optional<records::BookDownloadInfo> &record) {
+                        if (!record)
+                            return;
+                        const double fraction = record->progressOrZero();
+                        if (m_storedFraction != fraction) {
+                            m_storedFraction = fraction;
+                            emit storedFractionChanged();
+                        }
+                    });
+}
+
+void ReaderOpening::makePreviewReady(const QJsonObject &book)
+{
+    QJsonObject entry = book;
+    // A store book page record becomes a library entry around it.
+    if (!book.contains(QStringLiteral("book"))) {
+        entry = QJsonObject{{QStringLiteral("id"), book.value(QStringLiteral("id"))},
+                            {QStringLiteral("token"), book.value(QStringLiteral("token"))},
+                            {QStringLiteral("created_at"), book.value(QStringLiteral("created_at"))},
+                            {QStringLiteral("updated_at"), book.value(QStringLiteral("updated_at"))},
+                            {QStringLiteral("last_read_page_index"), 0},
+                            {QStringLiteral("expire_at"), QJsonValue::Null},
+                            {QStringLiteral("book"), book}};
+    }
+    m_previewEntry = entry;
+    m_isPreview = true;
+    if (m_pagesCount != kPreviewPages) {
+        m_pagesCount = kPreviewPages;
+        emit openedChanged();
+    }
+    const QString token = ReaderAccount::bookToken(entry);
+    core::whenAlive(getPreview(token), this, [=, this](records::EbookModelPtr ebook) mutable {
+        if (m_closed)
+            return;
+        if (!ebook) {
+            setState(QStringLiteral("success"));
+            return;
+        }
+        // The sample is never kept as the book's document: a later purchase must open the whole
+        // book, not these pages, and nothing of a preview counts as stored.
+        QJsonObject bookJson = entry.value(QStringLiteral("book")).toObject();
+        bookJson.insert(QStringLiteral("e_book"), ebook->toJson());
+        entry.insert(QStringLiteral("book"), bookJson);
+        m_previewEntry = entry;
+        m_openArgs.insert(QStringLiteral("ebook"), QVariant::fromValue(ebook));
+        m_openArgs.insert(QStringLiteral("book"), entry.toVariantMap());
+        m_reader->account()->setPreviewFlag(true);
+        m_reader->account()->setPreviewBook(entry);
+        m_bookToken = token;
+        emit openedChanged();
+        openPreview(ebook);
+        setState(QStringLiteral("success"));
+    });
+}
+
+void ReaderOpening::openPreview(records::EbookModelPtr ebook)
+{
+    m_paperControllers.clear();
+    m_firstLayoutDone = false;
+    m_currentEbook = ebook;
+    m_selectedBookIndex = -1;
+    emit selectedBookIndexChanged();
+    m_reader->account()->setCurrentBookIndex(-1);
+    m_startPage = 0;
+    emit startPageChanged();
+    setCurrent(0);
+    m_scrollPage = 0;
+    m_reader->view()->setToolbarPage(0);
+    m_reader->view()->fitPage(0);
+    m_reader->view()->scrollToPage(0);
+    initialPreview(m_previewEntry);
+    m_reader->getBookAllAnnotations();
+    m_reader->selection()->resetSelectionColor();
+    landOnCurrentPage(0);
+    m_reader->view()->fitPage(0);
+    timers()->singleShot(200, this, [this] { m_reader->view()->setSelectedToolbar(QStringLiteral("paging")); });
+    m_previewScrollAttached = true;
+}
+
+void ReaderOpening::onPreviewScroll(double offset)
+{
+    if (!m_previewScrollAttached || m_closed)
+        return;
+    const double height = m_reader->getDeviceheight();
+    if (height <= 0 || offset < 0)
+        return;
+    // Pages are stacked one screen height apart (page p starts at p × height); the page that
+    // holds the middle of the screen is the one being read.
+    const int page = static_cast<int>(std::floor((offset + height / 2) / height));
+    if (page == m_scrollPage || page >= m_pagesCount || !getPaperController(page))
+        return;
+    // Taken at once: the scroll reports many positions before the page has loaded.
+    m_scrollPage = page;
+    onPageChanged(page);
+}
+
+QList<PaperController *> ReaderOpening::paperControllers() const
+{
+    QList<PaperController *> out;
+    for (const QPointer<PaperController> &paper : m_paperControllers) {
+        if (paper)
+            out.append(paper);
+    }
+    return out;
+}
+
+void ReaderOpening::initialPreview(const QJsonObject &entry)
+{
+    Q_UNUSED(entry);
+    if (!m_paperControllers.isEmpty() || !m_currentEbook || m_currentEbook->pages.isEmpty())
+        return;
+    auto *registry = shell::ServiceRegistry::instance();
+    // Pages a short preview lacks get no controller.
+    const int count = std::min<int>(m_pagesCount, static_cast<int>(m_currentEbook->pages.size()));
+    for (int i = 0; i < count; ++i) {
+        auto *paper = registry->put(new PaperController(m_reader, i), pageTag(i));
+        const records::EbookPageModelPtr model = pageModel(i);
+        if (model && model->image && model->image->jpeg()) {
+            paper->init(*model->image->jpeg(), m_currentEbook);
+            m_paperControllers.append(paper);
+        }
+    }
+    m_registeredPages = count;
+}
+
+void ReaderOpening::closeDb()
+{
+    if (!m_bookToken.isEmpty())
+        ReaderStore::instance()->close(m_bookToken);
+}
+
+void ReaderOpening::onClose()
+{
+    // The collections were closed by the reader's close event; only the pages go here.
+    m_closed = true;
+    m_previewScrollAttached = false;
+    releaseControllers();
+}
+
+} // namespace pagora::reader
