@@ -45,7 +45,9 @@ private slots:
                      "printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/asked\"\n"
                      "case \"$1\" in\n"
                      "  *nobrowser*) exit 3 ;;\n"
-                     "  *waits*) sleep 30 ;;\n"
+                     // Waits as an opener that stays with its browser does, until the test ends
+                     // (its folder goes): a plain long sleep outlived the test and held ctest's pipe.
+                     "  *waits*) while [ -d \"$(dirname \"$0\")\" ] && [ ! -e \"$(dirname \"$0\")/done\" ]; do sleep 0.05; done ;;\n"
                      "esac\n"
                      "exit 0\n");
         script.close();
@@ -56,6 +58,8 @@ private slots:
     }
     void cleanupTestCase()
     {
+        QFile done(bin.filePath(QStringLiteral("done")));
+        (void)done.open(QIODevice::WriteOnly);
         qputenv("PATH", savedPath);
         Timers::setInstance(nullptr);
     }
@@ -94,13 +98,16 @@ private slots:
     void noAnswerAfterTheCallerHasGone()
     {
         bool called = false;
+        QFile::remove(bin.filePath(QStringLiteral("asked")));
         {
             QObject context;
             SystemBrowser browser;
             browser.openChecked(QUrl(QStringLiteral("http://127.0.0.1:8080/nobrowser")), &context,
                                 [&](bool) { called = true; });
         }
-        QTest::qWait(500);
+        // The opener has run and ended (it says so at once) before nothing is taken as no answer.
+        QTRY_VERIFY(QFile::exists(bin.filePath(QStringLiteral("asked"))));
+        QTest::qWait(200);
         QVERIFY(!called);
     }
 };
