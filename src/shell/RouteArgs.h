@@ -16,5 +16,9 @@ inline const QString token = QStringLiteral("token");           // "/BooksPageSc
 inline const QString canBuy = QStringLiteral("canBuy");         // "/BooksPageScreen": show the buy buttons
 inline const QString index = QStringLiteral("index");           // "/EditProfile": the tab to open on
 inline const QString success = QStringLiteral("success");       // payment status: the payment went through
+// "/Login", then "/": where a sign-in started from a screen comes back to, {name, arguments}.
+inline const QString returnTo = QStringLiteral("returnTo");
+inline const QString returnName = QStringLiteral("name");
+inline const QString returnArguments = QStringLiteral("arguments");
 
 } // namespace pagora::shell::RouteArgs

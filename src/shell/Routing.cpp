@@ -1,6 +1,7 @@
 #include "shell/Routing.h"
 
 #include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 
 namespace pagora::shell {
 
@@ -12,6 +13,29 @@ const QString kHome = QStringLiteral("/Home");
 void Routing::pgPushNamedAndRemoveUntil(const RoutePredicate &predicate)
 {
     Navigator::instance()->pushNamedAndRemoveUntil(kSplash, predicate);
+}
+
+void Routing::afterSignIn(const QVariantMap &returnTo)
+{
+    QVariantMap arguments;
+    if (!returnTo.value(RouteArgs::returnName).toString().isEmpty())
+        arguments.insert(RouteArgs::returnTo, returnTo);
+    Navigator::instance()->pushNamedAndRemoveUntil(kSplash, {}, arguments);
+}
+
+void Routing::returnAfterSignIn(const QVariantMap &startArguments)
+{
+    const QVariantMap returnTo = startArguments.value(RouteArgs::returnTo).toMap();
+    const QString name = returnTo.value(RouteArgs::returnName).toString();
+    // Only over home: a return to the start or to a sign-in screen would go round in a circle.
+    if (name.isEmpty() || name == kSplash || name == kHome || name == QStringLiteral("/Login"))
+        return;
+    Navigator::instance()->pushNamed(name, returnTo.value(RouteArgs::returnArguments).toMap());
+}
+
+QVariantMap Routing::signInReturningTo(const QString &name, const QVariantMap &arguments)
+{
+    return {{RouteArgs::returnTo, QVariantMap{{RouteArgs::returnName, name}, {RouteArgs::returnArguments, arguments}}}};
 }
 
 void Routing::afterSignOut()

@@ -18,6 +18,16 @@ public:
     // down, stopping at the first for which it holds; without a predicate all are removed.
     static void pgPushNamedAndRemoveUntil(const RoutePredicate &predicate = {});
 
+    // After a sign-in: the start runs again for the new account, from "/" with nothing under it.
+    // `returnTo` ({name, arguments}, see RouteArgs::returnTo) is the screen the sign-in was asked
+    // from; the start comes back to it once it has settled on "/Home".
+    static void afterSignIn(const QVariantMap &returnTo = {});
+    // The start has settled on "/Home": back to the screen a sign-in was asked from, if the start
+    // was entered with one (its arguments are `startArguments`).
+    static void returnAfterSignIn(const QVariantMap &startArguments);
+    // The arguments that ask "/Login" to come back to `name` (with `arguments`) after sign-in.
+    static QVariantMap signInReturningTo(const QString &name, const QVariantMap &arguments);
+
     // After a local sign-out: on "/" push "/Home"; otherwise pop back to "/Home" and ask the home
     // tab bar for its first tab. With no "/Home" on the stack, "/Home" becomes the only route.
     static void afterSignOut();

@@ -5,6 +5,8 @@
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
 #include "features/auth/SignInCompletion.h"
+#include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 #include "shell/auth/AuthUsecase.h"
 
 namespace pagora::auth {
@@ -21,6 +23,8 @@ void LoginController::onInit()
 {
     resetPhoneAndPassword();
     m_command.reset();
+    // A sign-in asked for on another screen (a guest's bookmark or purchase) comes back to it.
+    m_returnTo = shell::Navigator::instance()->currentArguments().value(shell::RouteArgs::returnTo).toMap();
     formReset();
 }
 
@@ -52,7 +56,7 @@ QFuture<bool> LoginController::submit()
     setIsLoading(true);
     return core::whenAlive(m_auth->login(sent), this, [this, phone](const net::Result<shell::LoginModel> &result) {
         if (result.isOk())
-            SignInCompletion::apply(result.value(), phone);
+            SignInCompletion::apply(result.value(), phone, m_returnTo);
         setIsLoading(false);
         return result.isOk();
     });

@@ -4,6 +4,7 @@
 #include "shell/auth/LoginCommand.h"
 
 #include <QFuture>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ protected:
 private:
 
     std::optional<shell::LoginCommand> m_command;
+    QVariantMap m_returnTo;
     std::unique_ptr<shell::AuthUsecase> m_auth;
 };
 

@@ -69,11 +69,11 @@ void SignInCompletion::welcome()
                                         welcomeColor());
 }
 
-void SignInCompletion::apply(const shell::LoginModel &answer, const QString &phone)
+void SignInCompletion::apply(const shell::LoginModel &answer, const QString &phone, const QVariantMap &returnTo)
 {
     store(answer, phone);
     welcome();
-    shell::Routing::pgPushNamedAndRemoveUntil();
+    shell::Routing::afterSignIn(returnTo);
 }
 
 } // namespace pagora::auth

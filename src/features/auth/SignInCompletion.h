@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 #include "shell/auth/LoginModel.h"
 
 #include <QColor>
@@ -13,7 +15,8 @@ namespace pagora::auth {
 class SignInCompletion
 {
 public:
-    static void apply(const shell::LoginModel &answer, const QString &phone);
+    // `returnTo`: the screen the sign-in was asked from (RouteArgs::returnTo), come back to after.
+    static void apply(const shell::LoginModel &answer, const QString &phone, const QVariantMap &returnTo = {});
     // The token and user only (the password reset goes on to the profile itself).
     static void store(const shell::LoginModel &answer, const QString &phone);
     static void welcome();

@@ -290,7 +290,9 @@ bool BooksPageController::askGuestToSignIn()
     // A guest's request would be refused by the service (and its refusal signs out, back home,
     // without a word): the guest is asked to sign in first.
     shell::Tools::showDialog(QStringList{QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید")});
-    shell::pgPushNamed(QStringLiteral("/Login"));
+    shell::pgPushNamed(QStringLiteral("/Login"),
+                       shell::Routing::signInReturningTo(QStringLiteral("/BooksPageScreen"),
+                                                         {{kTokenKey, m_token}, {kCanBuyKey, m_canBuy}}));
     return true;
 }
 

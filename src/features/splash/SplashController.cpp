@@ -5,6 +5,7 @@
 #include "shell/AuthController.h"
 #include "shell/ClientConfig.h"
 #include "shell/ConnectionController.h"
+#include "shell/Navigator.h"
 #include "shell/RouteArgs.h"
 #include "shell/Routing.h"
 #include "shell/SecretsReady.h"
@@ -343,7 +344,11 @@ QFuture<void> SplashController::afterCheckVersion()
         }
         keepSignInCopy();
         setStage(QStringLiteral("done"));
-        shell::pgPushNamedAndRemoveUntil(introDone() ? QStringLiteral("/Home") : QStringLiteral("/Intro"));
+        const QVariantMap started = shell::Navigator::instance()->currentArguments();
+        const bool home = introDone();
+        shell::pgPushNamedAndRemoveUntil(home ? QStringLiteral("/Home") : QStringLiteral("/Intro"));
+        if (home)
+            shell::Routing::returnAfterSignIn(started);
     });
 }
 

@@ -1,0 +1,98 @@
+// A guest on a book's page presses bookmark or buy: the sign-in screen opens with a word, and once
+// signed in the user is back on that book's page (not on the home screen), where the same press
+// now does what it says.
+
+#include "support/QmlTestMain.h"
+#include "support/RoadHarness.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace pagora;
+
+#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
+
+class TestGuestRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signInComesBackToTheBook_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("bookmark") << QStringLiteral("bookmarkTap");
+        QTest::newRow("buy") << QStringLiteral("mainButton");
+    }
+
+    void signInComesBackToTheBook()
+    {
+        QFETCH(QString, button);
+        test::RoadHarness road;
+        STEP(road.startStore());
+        // A book the demo account neither owns nor has marked.
+        const QString demo = road.store().signInDemo();
+        QVERIFY(!demo.isEmpty());
+        QStringList taken;
+        for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library"), {}, demo).value("data").toArray())
+            taken.append(entry["book"]["token"].toString());
+        QString title;
+        QString token;
+        for (const QJsonValue &entry :
+             road.service("GET", QStringLiteral("/api/search/book/fast?q=&pagination=100"), {}, demo).value("data").toArray()) {
+            const QString candidate = entry["data"]["token"].toString();
+            const QJsonObject details = road.service("GET", QStringLiteral("/api/books/") + candidate, {}, demo);
+            const QString name = details.value("title").toString();
+            if (!taken.contains(candidate) && !details.value("bookmark").toVariant().toBool() && name.size() > 3) {
+                token = candidate;
+                title = name;
+                break;
+            }
+        }
+        QVERIFY(!token.isEmpty());
+
+        STEP(road.startAsNewUser());
+        STEP(road.click(QStringLiteral("homeTab1")));
+        STEP(road.typeInto(QStringLiteral("searchField"), title));
+        road.passTime(600);
+        STEP(road.waitForText(title, 10000));
+        STEP(road.click(QStringLiteral("searchRowTitle")));
+        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), title);
+
+        STEP(road.click(button));
+        STEP(road.waitForRoute(QStringLiteral("/Login")));
+        STEP(road.waitForText(QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید")));
+        STEP(road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
+        STEP(road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
+        STEP(road.click(QStringLiteral("loginButton")));
+        STEP(road.waitFor([&] { return !road.clientToken().isEmpty(); }, 20000));
+
+        // Back on the same book, signed in, with home under it.
+        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen"), 20000));
+        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), title);
+        road.passTime(4000);
+        QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
+
+        STEP(road.click(button));
+        if (button == QLatin1String("bookmarkTap")) {
+            road.passTime(2000);
+            // The service holds the mark.
+            STEP(road.settle([&] {
+                return road.service("GET", QStringLiteral("/api/books/") + token).value("bookmark").toVariant().toBool();
+            }));
+            road.service("POST", QStringLiteral("/api/bookmark/delete"), {{QStringLiteral("book_id"), token}});
+            QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
+            STEP(road.click(QStringLiteral("booksPageBack")));
+            STEP(road.waitForRoute(QStringLiteral("/Home")));
+        } else {
+            STEP(road.waitForItem(QStringLiteral("buyOptionsSheet")));
+            QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
+        }
+        road.stopClient();
+    }
+};
+
+PAGORA_TEST_MAIN(TestGuestRoad)
+#include "tst_guest_road.moc"
