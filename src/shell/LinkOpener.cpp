@@ -21,12 +21,20 @@ void tryFrom(const QList<QUrl> &links, qsizetype at, const std::shared_ptr<QProm
     }
     const QUrl link = links.at(at);
     SchemeHandlers::instance()->hasHandler(link.scheme()).then(core::lastingContext(), [links, at, promise, link](bool handled) {
-        if (handled && Browser::instance()->open(link)) {
-            promise->addResult(true);
-            promise->finish();
+        if (!handled) {
+            tryFrom(links, at + 1, promise);
             return;
         }
-        tryFrom(links, at + 1, promise);
+        // The system's plain open call says yes as soon as its opener has started, also where
+        // nothing then shows the page: the opener's own answer decides.
+        Browser::instance()->openChecked(link, core::lastingContext(), [links, at, promise](bool opened) {
+            if (!opened) {
+                tryFrom(links, at + 1, promise);
+                return;
+            }
+            promise->addResult(true);
+            promise->finish();
+        });
     });
 }
 

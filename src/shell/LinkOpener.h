@@ -8,7 +8,7 @@ namespace pagora::shell {
 
 // Opens the first of a list of links that something on this desktop can take: an application
 // link only when a program is registered for its scheme (SchemeHandlers), then through the
-// Browser hand-off, whose own refusal moves on to the next link too.
+// Browser's checked hand-off, whose failure (the opener's own answer) moves on to the next link too.
 class LinkOpener
 {
 public:

@@ -16,12 +16,16 @@
 #include "shell/ClientConfig.h"
 #include "shell/Navigator.h"
 #include "shell/SchemeHandlers.h"
+#include "shell/SystemBrowser.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -390,6 +394,37 @@ private slots:
         QTRY_COMPARE(browser.tried.size(), 1);
         QCOMPARE(browser.tried.first().scheme(), QStringLiteral("https"));
         QVERIFY(schemes.asked.contains(QStringLiteral("whatsapp")));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
+    // The desktop's opener (a stand-in xdg-open on the PATH) finds no browser for the web page of
+    // the Telegram row: the user is told, with the address, instead of nothing happening.
+    void supportRowWithNoBrowserSaysSo()
+    {
+        QTemporaryDir bin;
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        shell::SystemBrowser system;
+        shell::Browser::setInstance(&system);
+        auto restore = qScopeGuard([this, savedPath] {
+            qputenv("PATH", savedPath);
+            shell::Browser::setInstance(&browser);
+        });
+        info::SupportController support;
+        ScreenHost host(QStringLiteral("SupportScreen"), false, &support);
+        QVERIFY(host.exposed);
+        QTRY_COMPARE(host.item(QStringLiteral("supportChannel_telegram"))->opacity(), 1.0);
+        f.toasts.clear();
+        host.click(QStringLiteral("supportChannel_telegram"));
+        const QString address = support.channels()->channelList().first().links.last().toString(QUrl::FullyEncoded);
+        QTRY_COMPARE(f.toasts.size(), 1);
+        QCOMPARE(f.toasts.first().trimmed(), info::SupportController::notOpenedText(address));
+        QVERIFY(address.startsWith(QLatin1String("https://")));
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 

@@ -21,10 +21,12 @@ public:
 
     SupportChannelModel *channels() const { return m_channels; }
 
-    // A tap on a channel row.
-    Q_INVOKABLE void tapChannel(int index) { openChannel(index); }
+    // A tap on a channel row; when nothing could open it the user is told, with its address.
+    Q_INVOKABLE void tapChannel(int index);
+    // The message when no link of a channel could be opened; `address` is its web address.
+    static QString notOpenedText(const QString &address);
     // Opens the channel's first link that this desktop can take (an app link only when a
-    // program is registered for it); false when none could be opened (nothing shows).
+    // program is registered for it); false when none could be opened.
     QFuture<bool> openChannel(int index);
 
 private:
