@@ -13,6 +13,8 @@ static QString kindName(FaultRule::Kind kind)
         return QStringLiteral("cut");
     case FaultRule::Kind::Slow:
         return QStringLiteral("slow");
+    case FaultRule::Kind::StrayHit:
+        return QStringLiteral("hit");
     }
     return {};
 }
@@ -24,6 +26,7 @@ QJsonObject FaultRule::toJson() const
             {QStringLiteral("status"), status},
             {QStringLiteral("ms"), delayMs},
             {QStringLiteral("chunk"), chunkBytes},
+            {QStringLiteral("page"), page},
             {QStringLiteral("times"), remaining}};
 }
 
@@ -72,9 +75,14 @@ bool FaultInjector::addDescription(const QString &text, QString *error)
         ok = ok && rule.delayMs >= 0 && rule.delayMs <= 10000;
         if (ok)
             return add(rule, text.section(u':', 2), error);
+    } else if (kind == QLatin1String("hit")) {
+        rule.kind = FaultRule::Kind::StrayHit;
+        rule.page = text.section(u':', 1, 1).toInt(&ok);
+        if (ok)
+            return add(rule, text.section(u':', 2), error);
     }
     if (error)
-        *error = QStringLiteral("bad fault %1 (status:CODE:REGEX, cut:REGEX, slow:MS:REGEX)").arg(text);
+        *error = QStringLiteral("bad fault %1 (status:CODE:REGEX, cut:REGEX, slow:MS:REGEX, hit:PAGE:REGEX)").arg(text);
     return false;
 }
 
@@ -101,9 +109,12 @@ bool FaultInjector::addJson(const QJsonObject &o, QString *error)
         rule.kind = FaultRule::Kind::Slow;
         rule.delayMs = qBound(0, o.value(QLatin1String("ms")).toInt(200), 10000);
         rule.chunkBytes = qBound(1, o.value(QLatin1String("chunk")).toInt(256), 1 << 20);
+    } else if (kind == QLatin1String("hit")) {
+        rule.kind = FaultRule::Kind::StrayHit;
+        rule.page = o.value(QLatin1String("page")).toInt(-1);
     } else {
         if (error)
-            *error = QStringLiteral("kind must be latency, status, cut or slow");
+            *error = QStringLiteral("kind must be latency, status, cut, slow or hit");
         return false;
     }
     return add(rule, o.value(QLatin1String("pattern")).toString(), error);

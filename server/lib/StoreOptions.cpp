@@ -18,7 +18,7 @@ QString StoreOptions::usage()
         "  --version-state S     answer of the version check: \"up to date\", \"not required\", \"required\"\n"
         "  --latency MS          add MS milliseconds before every answer\n"
         "  --request-deadline MS a request must arrive whole within MS milliseconds (default 10000)\n"
-        "  --fault FAULT         status:CODE:REGEX | cut:REGEX | slow:MS:REGEX (repeatable)\n"
+        "  --fault FAULT         status:CODE:REGEX | cut:REGEX | slow:MS:REGEX | hit:PAGE:REGEX (repeatable)\n"
         "  --quiet               no request lines on the console\n");
 }
 

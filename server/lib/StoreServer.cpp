@@ -32,6 +32,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -46,6 +49,21 @@ namespace pagora::store {
 namespace {
 std::mutex consoleMutex;
 constexpr size_t maxBodyBytes = 8 * 1024 * 1024;
+
+// A search answer that leads with a copy of its first hit, on the given page: the client must cope
+// with a hit on a page the book does not have. Any other answer is left as it is.
+void addStrayHit(httplib::Response &res, int page)
+{
+    QJsonObject answer = QJsonDocument::fromJson(QByteArray::fromStdString(res.body)).object();
+    QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+    if (data.isEmpty())
+        return;
+    QJsonObject stray = data.first().toObject();
+    stray.insert(QStringLiteral("page_index"), page);
+    data.prepend(stray);
+    answer.insert(QStringLiteral("data"), data);
+    HttpReply::json(res, answer, res.status);
+}
 } // namespace
 
 StoreServer::StoreServer(StoreOptions options)
@@ -222,7 +240,9 @@ void StoreServer::handle(const httplib::Request &req, httplib::Response &res)
         Exchange ex{req, res, {}, baseFor(req)};
         m_router->dispatch(ex);
     }
-    if (fault && fault->kind != FaultRule::Kind::Status) {
+    if (fault && fault->kind == FaultRule::Kind::StrayHit) {
+        addStrayHit(res, fault->page);
+    } else if (fault && fault->kind != FaultRule::Kind::Status) {
         auto body = std::make_shared<std::string>(std::move(res.body));
         res.body.clear();
         std::string type = res.get_header_value("Content-Type");

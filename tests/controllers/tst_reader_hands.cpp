@@ -14,6 +14,7 @@
 #include "features/reader/view/ReaderSelection.h"
 #include "features/reader/opening/ReaderStore.h"
 #include "features/reader/view/ReaderView.h"
+#include "core/PersianDigits.h"
 #include "shell/Navigator.h"
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
@@ -185,6 +186,20 @@ class TestReaderHands : public QObject
         typeText(host.window, text);
     }
 
+    static QQuickItem *resultRow(ReaderHost &host, int row)
+    {
+        return ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchEntry") + QString::number(row));
+    }
+
+    // Taps a row of the search results, once it is on screen.
+    void tapResultRow(ReaderHost &host, int row)
+    {
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY((entry = resultRow(host, row)) && entry->isVisible());
+        click(host, entry);
+        f.pump(250);
+    }
+
     // Types into the note box's field, after what it holds already.
     void typeNote(ReaderHost &host, const QString &text)
     {
@@ -254,11 +269,7 @@ private slots:
         }
         QVERIFY2(row >= 0, "a hit on another page");
         const int target = results.at(row).toMap().value(QStringLiteral("page_index")).toInt();
-        QQuickItem *entry = nullptr;
-        QTRY_VERIFY((entry = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchEntry") + QString::number(row)))
-                    && entry->isVisible());
-        click(host, entry);
-        f.pump(250);
+        tapResultRow(host, row);
         QCOMPARE(reader->pageIndex(), target);
         QVERIFY(f.waitFor([&] {
             PaperController *paper = reader->getPaperController(target);
@@ -281,6 +292,70 @@ private slots:
         QCOMPARE(reader->search()->requestsSent(), 1);
         f.pump(700);
         QCOMPARE(reader->search()->requestsSent(), 1);
+        noWarnings(host);
+    }
+
+    // A search answer may name a page the book does not have: that hit gets no row and turns no
+    // page, and every other hit is shown as the service sent it and opens its page.
+    void searchHitOutsideTheBookIsLeftOut_data()
+    {
+        QTest::addColumn<int>("beyondTheEnd"); // pages past the last one; negative: before the first
+        QTest::newRow("just past the last page") << 0;
+        QTest::newRow("far past the last page") << 100000;
+        QTest::newRow("before the first page") << -1;
+    }
+    void searchHitOutsideTheBookIsLeftOut()
+    {
+        QFETCH(int, beyondTheEnd);
+        const QString word = QStringLiteral("تابع");
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        const int stray = beyondTheEnd < 0 ? beyondTheEnd : reader->pagesCount() + beyondTheEnd;
+        // The rows a user sees for the service's own answer: one per page, in the answer's order.
+        const QJsonArray hits = test::fetchJson(f.store->baseUrl() + QStringLiteral("/api/book/search/") + firstToken()
+                                                    + QStringLiteral("?q=") + QString::fromUtf8(QUrl::toPercentEncoding(word)),
+                                                "GET", {}, f.token)
+                                    .object()
+                                    .value(QStringLiteral("data"))
+                                    .toArray();
+        QStringList expected;
+        for (const QJsonValue &hit : hits) {
+            const QString page = core::replaceFarsiNumber(QString::number(hit.toObject().value(QStringLiteral("page_index")).toInt() + 1));
+            if (!expected.contains(page))
+                expected.append(page);
+        }
+        QVERIFY2(expected.size() >= 2, "hits on two pages at least");
+        QVERIFY(f.store->strayHit(QStringLiteral("/api/book/search/"), stray));
+
+        ReaderHost host(reader, 651, false);
+        openSearchAndType(host, word);
+        QTest::keyClick(host.window, Qt::Key_Return);
+        QVERIFY(f.settle([reader] { return !reader->search()->searchResults().isEmpty(); }));
+        f.pump(150);
+        QQuickItem *list = ReaderHost::findIn(host.find(QStringLiteral("sidePanel")), QStringLiteral("searchList"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->property("count").toInt(), int(expected.size()));
+        QStringList shown;
+        for (int row = 0; row < expected.size(); ++row) {
+            QQuickItem *entry = resultRow(host, row);
+            if (!entry || !entry->isVisible())
+                break;
+            shown.append(entry->property("trailingText").toString());
+        }
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown, expected.mid(0, shown.size()));
+
+        // The first row on another page still opens it with its hits marked.
+        const QString here = core::replaceFarsiNumber(QString::number(reader->pageIndex() + 1));
+        const int row = shown.first() == here ? 1 : 0;
+        QVERIFY(row < shown.size());
+        tapResultRow(host, row);
+        QCOMPARE(core::replaceFarsiNumber(QString::number(reader->pageIndex() + 1)), shown.at(row));
+        QVERIFY(f.waitFor([&] {
+            PaperController *paper = reader->getPaperController(reader->pageIndex());
+            return paper && !paper->selectedWords().isEmpty();
+        }, 20000));
         noWarnings(host);
     }
 

@@ -1,5 +1,5 @@
-// Fault modes of pagora-store (latency, forced status, a body cut halfway, a slow body), the
-// loopback admin endpoint that sets them, and answers to bad input.
+// Fault modes of pagora-store (latency, forced status, a body cut halfway, a slow body, a stray
+// search hit), the loopback admin endpoint that sets them, and answers to bad input.
 #include "server/StoreTestServer.h"
 
 #include <QElapsedTimer>
@@ -62,6 +62,33 @@ private slots:
         QCOMPARE(m_store->get(QStringLiteral("/api/get/version")).status, 503);
         QCOMPARE(m_store->get(QStringLiteral("/api/get/version")).status, 503);
         QCOMPARE(m_store->get(QStringLiteral("/api/get/version")).status, 200);
+    }
+
+    // A search answer leads with a copy of its first hit on the chosen page; the rest is as sent.
+    void strayHit()
+    {
+        const QString token = m_store->signIn();
+        QVERIFY(!token.isEmpty());
+        const QString search = QStringLiteral("/api/book/search/fx-alpha?q=") + StoreTestServer::encoded(QStringLiteral("جدول"));
+        const QJsonArray plain = m_store->get(search, token).object().value(QLatin1String("data")).toArray();
+        QVERIFY(!plain.isEmpty());
+        QCOMPARE(m_store->post(QStringLiteral("/__admin/faults"), {{QStringLiteral("kind"), QStringLiteral("hit")},
+                                                                  {QStringLiteral("pattern"), QStringLiteral("/api/book/search/")},
+                                                                  {QStringLiteral("page"), 9999},
+                                                                  {QStringLiteral("times"), 1}})
+                     .status,
+                 200);
+        const auto reply = m_store->get(search, token);
+        QCOMPARE(reply.status, 200);
+        const QJsonArray data = reply.object().value(QLatin1String("data")).toArray();
+        QCOMPARE(data.size(), plain.size() + 1);
+        QCOMPARE(data.at(0).toObject().value(QLatin1String("page_index")).toInt(), 9999);
+        QCOMPARE(data.at(0).toObject().value(QLatin1String("preview")), plain.at(0).toObject().value(QLatin1String("preview")));
+        QJsonArray rest = data;
+        rest.removeFirst();
+        QCOMPARE(rest, plain);
+        // Once only.
+        QCOMPARE(m_store->get(search, token).object().value(QLatin1String("data")).toArray(), plain);
     }
 
     void cutBody()

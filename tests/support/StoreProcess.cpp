@@ -214,6 +214,14 @@ bool StoreProcess::slowBody(const QString &pattern, int delayMs, int chunkBytes,
                                                             {QStringLiteral("times"), times}}));
 }
 
+bool StoreProcess::strayHit(const QString &pattern, int page, int times)
+{
+    return admin("POST", QStringLiteral("/faults"), jsonOf({{QStringLiteral("kind"), QStringLiteral("hit")},
+                                                            {QStringLiteral("pattern"), pattern},
+                                                            {QStringLiteral("page"), page},
+                                                            {QStringLiteral("times"), times}}));
+}
+
 bool StoreProcess::clearFaults()
 {
     return admin("DELETE", QStringLiteral("/faults"), QByteArray());

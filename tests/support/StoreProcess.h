@@ -50,6 +50,8 @@ public:
     bool forceStatus(const QString &pattern, int status, int times = -1);
     bool cutBody(const QString &pattern, int times = -1);
     bool slowBody(const QString &pattern, int delayMs, int chunkBytes = 256, int times = -1);
+    // A search answer leads with a copy of its first hit on the given page.
+    bool strayHit(const QString &pattern, int page, int times = -1);
     bool clearFaults();
     // "up to date", "not required" or "required".
     bool setVersionState(const QString &state);
