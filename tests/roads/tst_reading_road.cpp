@@ -6,6 +6,8 @@
 
 #include "support/RoadHarness.h"
 
+#include "controllers/reader_word_place.h"
+
 #include "features/reader/view/PaperController.h"
 #include "features/reader/ReaderController.h"
 #include "features/reader/view/ReaderLayout.h"
@@ -37,20 +39,6 @@ ReaderController *openReader()
     return shell::ServiceRegistry::instance()->find<ReaderController>();
 }
 
-// A point of the gallery's pointer area (its own coordinates) at the middle of a laid-out word.
-QPointF galleryPointOf(ReaderController *reader, const QVariantMap &word)
-{
-    const auto *view = reader->view();
-    const QSizeF laidOut = reader->layout()->layoutSize(reader->pageIndex());
-    const double sx = view->pageDisplayWidth() / laidOut.width();
-    const double sy = view->pageDisplayHeight() / laidOut.height();
-    const QPointF inPage((word.value(QStringLiteral("left")).toDouble() + word.value(QStringLiteral("width")).toDouble() / 2) * sx,
-                         (word.value(QStringLiteral("top")).toDouble() + word.value(QStringLiteral("height")).toDouble() / 2) * sy);
-    const QPointF area(view->pageLeft() + inPage.x(), view->pageTop() + inPage.y());
-    const QPointF c = view->viewCenter();
-    return (area - c) * view->viewScale() + c + view->panOffset();
-}
-
 // Runs of three words, one run per line, from lines in the middle of the page and well inside
 // the view (away from the note icons at the page's left edge).
 QList<QList<QVariantMap>> runsOnSeparateLines(ReaderController *reader, QQuickItem *pointer, int wanted)
@@ -71,7 +59,7 @@ QList<QList<QVariantMap>> runsOnSeparateLines(ReaderController *reader, QQuickIt
             const QList<QVariantMap> run{words.at(i), words.at(i + 1), words.at(i + 2)};
             bool fits = true;
             for (const QVariantMap &w : run)
-                fits = fits && w.value(QStringLiteral("width")).toDouble() >= 8 && inside.contains(galleryPointOf(reader, w));
+                fits = fits && w.value(QStringLiteral("width")).toDouble() >= 8 && inside.contains(test::pointerPointOfWord(reader, w));
             if (fits) {
                 runs.append(run);
                 break;
@@ -235,9 +223,9 @@ private slots:
         // An underline: a long press selects a word, the box's underline button marks it; Escape
         // puts the underline tool it leaves in hand down again.
         const QList<QVariantMap> &underlined = runs.at(3);
-        QVERIFY2(road.press("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        QVERIFY2(road.press("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
         road.passTime(200);
-        QVERIFY2(road.release("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        QVERIFY2(road.release("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
         QVERIFY2(road.click("boxUnderline"), qPrintable(road.lastError()));
         QVERIFY(synced());
         road.key(Qt::Key_Escape);
@@ -247,7 +235,7 @@ private slots:
         for (int colour = 0; colour < 3; ++colour) {
             QVERIFY2(road.click(QStringLiteral("toolbarColor") + QString::number(colour)), qPrintable(road.lastError()));
             const QList<QVariantMap> &run = runs.at(colour);
-            QVERIFY2(road.drag("pagePointer", galleryPointOf(reader, run.first()), galleryPointOf(reader, run.last())),
+            QVERIFY2(road.drag("pagePointer", test::pointerPointOfWord(reader, run.first()), test::pointerPointOfWord(reader, run.last())),
                      qPrintable(road.lastError()));
         }
         QVERIFY(synced());
@@ -345,7 +333,7 @@ private slots:
         QCOMPARE(paper->pageNoteAnnotations().first().toMap().value(QStringLiteral("text")).toString(), kNote);
 
         // The underline, clicked, goes with its delete icon — here and on the service.
-        QVERIFY2(road.click("pagePointer", galleryPointOf(reader, underlined.at(1))), qPrintable(road.lastError()));
+        QVERIFY2(road.click("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
         QVERIFY2(road.click("boxRemove"), qPrintable(road.lastError()));
         QVERIFY(synced());
         QCOMPARE(paper->pageAnnotations().size(), 3);
