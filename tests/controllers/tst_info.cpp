@@ -17,6 +17,7 @@
 #include "shell/Navigator.h"
 #include "shell/SchemeHandlers.h"
 #include "shell/SystemBrowser.h"
+#include "shell/ToolkitTranslation.h"
 #include "ui/cpp/Fonts.h"
 
 #include <QFile>
@@ -26,6 +27,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -287,28 +291,52 @@ private slots:
         host.shoot(shotDir, QStringLiteral("EmailDialog-no-mail-program"), false);
     }
 
-    // The picture chooser of the form speaks Persian: its buttons.
+    // The picture chooser of the form speaks Persian, as the client sets it up at start: its
+    // buttons and labels are Persian, its filter reads name first and patterns left to right, and
+    // the patterns still choose what is listed.
     void fileChooserInPersian()
     {
+        QVERIFY(shell::installToolkitTranslation());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const QString &name : {QStringLiteral("cover.png"), QStringLiteral("notes.txt")}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("x");
+        }
         info::ContactUsController contact;
         ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
         QVERIFY(host.exposed);
         host.click(QStringLiteral("contactEmailText"));
         QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
-        host.click(QStringLiteral("emailChooseFile"));
         QObject *chooser = host.find(QStringLiteral("emailFileChooser"));
         QVERIFY(chooser);
+        chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        host.click(QStringLiteral("emailChooseFile"));
         QTRY_VERIFY(chooser->property("visible").toBool());
-        // Every button the open chooser shows, wherever the window placed it.
-        QStringList buttons;
-        QTRY_VERIFY([&] {
+        // Every visible button text, label text and file name of the open chooser, and its filter.
+        QStringList buttons, labels, files;
+        QQuickItem *filter = nullptr;
+        QObject *dialog = nullptr;
+        const auto look = [&] {
             buttons.clear();
+            labels.clear();
+            files.clear();
+            filter = nullptr;
             std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-                if (item->isVisible() && item->inherits("QQuickAbstractButton")) {
-                    const QString text = item->property("text").toString();
-                    if (!text.isEmpty())
-                        buttons << text;
-                }
+                if (!item->isVisible())
+                    return;
+                const QString text = item->property("text").toString();
+                if (item->parent() && item->parent()->inherits("QQuickFileDialogImpl"))
+                    dialog = item->parent();
+                if (item->objectName().startsWith(QLatin1String("fileDialogDelegate")))
+                    files << item->property("fileName").toString();
+                else if (item->inherits("QQuickComboBox"))
+                    filter = item;
+                else if (item->inherits("QQuickAbstractButton") && !text.isEmpty())
+                    buttons << text;
+                else if (item->inherits("QQuickText") && !text.isEmpty())
+                    labels << text;
                 for (QQuickItem *child : item->childItems())
                     walk(child);
             };
@@ -316,12 +344,61 @@ private slots:
             while (root->parentItem())
                 root = root->parentItem();
             walk(root);
-            return buttons.contains(QStringLiteral("انتخاب")) && buttons.contains(QStringLiteral("انصراف"));
+        };
+        QTRY_VERIFY([&] {
+            look();
+            return buttons.contains(QStringLiteral("انتخاب")) && buttons.contains(QStringLiteral("انصراف")) && filter
+                && files.size() == 1;
         }());
         for (const QString &text : std::as_const(buttons)) {
             QVERIFY2(!text.contains(QLatin1String("Open"), Qt::CaseInsensitive), qPrintable(text));
             QVERIFY2(!text.contains(QLatin1String("Cancel"), Qt::CaseInsensitive), qPrintable(text));
         }
+        QVERIFY2(labels.contains(QStringLiteral("نوع فایل")), qPrintable(labels.join(QLatin1Char('|'))));
+        QVERIFY2(!labels.contains(QStringLiteral("Filter")), qPrintable(labels.join(QLatin1Char('|'))));
+        QCOMPARE(files, QStringList{QStringLiteral("cover.png")});
+
+        // The filter as drawn right to left: the name rightmost, then the bracketed patterns in
+        // their own order from left to right, each bracket on its own side.
+        const QString shown = filter->property("displayText").toString();
+        const QString name = shown.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(!name.isEmpty() && name.front().script() == QChar::Script_Arabic, qPrintable(shown));
+        QTextLayout layout(shown, filter->property("font").value<QFont>());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(2000);
+        layout.endLayout();
+        // Cursor places between two characters of the same part, where the place is unambiguous.
+        const auto within = [&](const QString &part, int offset) { return line.cursorToX(shown.indexOf(part) + offset); };
+        const QList<qreal> order{within(QStringLiteral("(*"), 1), within(QStringLiteral("*.jpg"), 2),
+                                 within(QStringLiteral("*.bmp"), 2), within(QStringLiteral("p)"), 1),
+                                 within(name, 2)};
+        for (int n = 1; n < order.size(); ++n)
+            QVERIFY2(order[n - 1] < order[n], qPrintable(QStringLiteral("part %1 of «%2» is out of place").arg(n).arg(shown)));
+        // Each bracket is drawn as itself, the opening one left of the closing one.
+        QList<qreal> openings, closings;
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const quint32 opening = run.rawFont().glyphIndexesForString(QStringLiteral("(")).value(0);
+            const quint32 closing = run.rawFont().glyphIndexesForString(QStringLiteral(")")).value(0);
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype n = 0; n < glyphs.size(); ++n) {
+                if (glyphs[n] == opening)
+                    openings << places[n].x();
+                else if (glyphs[n] == closing)
+                    closings << places[n].x();
+            }
+        }
+        QCOMPARE(openings.size(), 1);
+        QCOMPARE(closings.size(), 1);
+        QVERIFY2(openings.first() < closings.first(), qPrintable(shown));
+
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
         host.shoot(shotDir, QStringLiteral("EmailDialog-chooser"), false);
         QMetaObject::invokeMethod(chooser, "reject");
     }

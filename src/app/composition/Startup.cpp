@@ -17,6 +17,7 @@
 #include "shell/Navigator.h"
 #include "shell/PrivateFiles.h"
 #include "shell/SingleInstance.h"
+#include "shell/ToolkitTranslation.h"
 #include "shell/Translate.h"
 #include "storage/SettingsStore.h"
 #include "features/profile/ProfileRepositoryImp.h"
@@ -97,6 +98,11 @@ void Startup::setUpApplication()
     // The client is Persian only: fa/FA, laid out right to left.
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    // Qt Quick's own dialogs, never the desktop's: they follow the window's right-to-left layout
+    // and take their words from the client's Persian table.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    if (!shell::installToolkitTranslation())
+        qCWarning(lcStartup) << "the Persian table of the toolkit's dialogs is missing";
     QQuickStyle::setStyle(QStringLiteral("Material"));
     if (!ui::installFonts())
         qCWarning(lcStartup) << "the client's fonts could not be loaded; using the system's";

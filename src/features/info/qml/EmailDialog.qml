@@ -200,7 +200,10 @@ Popup {
         // Persian table.
         acceptLabel: "انتخاب"
         rejectLabel: "انصراف"
-        nameFilters: ["تصویر (*.jpg *.jpeg *.png *.webp *.bmp)"]
+        // The patterns are forced left to right from their opening bracket to the end of the text,
+        // so they read in their own order after the Persian name, each bracket drawn unmirrored.
+        // The mark stands before the bracket, where the dialog's reading of the patterns skips it.
+        nameFilters: ["تصویرها " + String.fromCharCode(0x202d) + "(*.jpg *.jpeg *.png *.webp *.bmp)"]
         onAccepted: root.form.addAttachment(chooser.selectedFile)
     }
 }
