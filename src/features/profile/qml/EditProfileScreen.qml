@@ -329,7 +329,8 @@ Page {
         id: pictureChooser
         objectName: "editProfilePictureChooser"
         title: "تصاویر گوشی شما"
-        nameFilters: ["تصویر (*.jpg *.jpeg *.png *.webp *.bmp)"]
+        // Patterns forced left to right after the Persian name (see the e-mail form's chooser).
+        nameFilters: ["تصویرها " + String.fromCharCode(0x202d) + "(*.jpg *.jpeg *.png *.webp *.bmp)"]
         onAccepted: page.controller.imgFromGallery(pictureChooser.selectedFile)
     }
 }
