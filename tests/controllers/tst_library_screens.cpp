@@ -16,6 +16,7 @@
 #include <QQmlApplicationEngine>
 #include <QSignalSpy>
 #include <QQmlComponent>
+#include <QTextLayout>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -99,6 +100,49 @@ private slots:
 
     void init() { f.beginTest(); }
     void cleanup() { f.endTest(); }
+
+    // An ended rental's days in a right-to-left line: the minus stands in front of (left of) the
+    // digits, as a signed number is read, not after them.
+    void endedRentalDays_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("ended yesterday") << -1 << QStringLiteral("1");
+        QTest::newRow("ended 12 days ago") << -12 << QStringLiteral("12");
+        QTest::newRow("3 days left") << 3 << QStringLiteral("3");
+    }
+    void endedRentalDays()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, digits);
+        ScreenHost host(QStringLiteral("ExpireDate"), false, nullptr);
+        QVERIFY(host.exposed);
+        QTRY_VERIFY(host.item(QStringLiteral("expireDate")));
+        host.item(QStringLiteral("expireDate"))->setProperty("days", days);
+        QQuickItem *shown = host.item(QStringLiteral("expireDays"));
+        QVERIFY(shown);
+        const QString text = shown->property("text").toString();
+        QVERIFY(text.endsWith(digits));
+        // Laid out as the screen lays it out, in a right-to-left line.
+        QTextLayout layout(text, shown->property("font").value<QFont>());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        layout.endLayout();
+        const auto centre = [&](int at) { return (line.cursorToX(at) + line.cursorToX(at + 1)) / 2; };
+        const int minus = int(text.indexOf(u'-'));
+        QCOMPARE(minus >= 0, days < 0);
+        if (minus >= 0) {
+            for (int at = minus + 1; at < text.size(); ++at)
+                QVERIFY2(centre(minus) < centre(at), qPrintable(QStringLiteral("the minus is right of digit %1").arg(at)));
+            // The digits keep their order: the number reads as it is.
+            QVERIFY(centre(int(text.size()) - digits.size()) < centre(int(text.size()) - 1) || digits.size() == 1);
+        }
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
 
     void library_data()
     {

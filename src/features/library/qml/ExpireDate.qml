@@ -36,7 +36,9 @@ Rectangle {
         Text {
             objectName: "expireDays"
             anchors.verticalCenter: parent.verticalCenter
-            text: chip.days
+            // A lone minus takes the line's right-to-left direction and lands after the digits
+            // ("1-"): a left-to-right mark keeps it in front of them, where a number's sign is read.
+            text: chip.days < 0 ? "\u200E-" + (-chip.days) : String(chip.days)
             color: "white"
             font.family: PgColors.fontFamily
             font.pixelSize: chip.sizes[1]
