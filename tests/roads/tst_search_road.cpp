@@ -1,0 +1,87 @@
+// The store search's results, scrolled down and then a little back up, offer the go-to-top
+// button; pressing it brings the list back to its first row and leaves the search open.
+
+#include "support/QmlTestMain.h"
+#include "support/RoadHarness.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QUrl>
+
+using namespace pagora;
+
+#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
+
+class TestSearchRoad : public QObject
+{
+    Q_OBJECT
+
+    test::RoadHarness road;
+
+    double scrolled() const
+    {
+        QQuickItem *list = road.item(QStringLiteral("searchResults"));
+        return list ? list->property("contentY").toDouble() - list->property("originY").toDouble() : -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        STEP(road.startStore());
+        STEP(road.startAsNewUser());
+    }
+    void cleanupTestCase() { road.stopClient(); }
+
+    void goToTopScrollsTheResultsUp()
+    {
+        // The letter that finds the most books.
+        QString query;
+        qsizetype most = 0;
+        for (const QString &letter : {QStringLiteral("ا"), QStringLiteral("ی"), QStringLiteral("ر"), QStringLiteral("ن"),
+                                      QStringLiteral("م")}) {
+            const qsizetype found =
+                road.service("GET", QStringLiteral("/api/search/book/fast?q=%1&pagination=100")
+                                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(letter))))
+                    .value("data").toArray().size();
+            if (found > most) {
+                most = found;
+                query = letter;
+            }
+        }
+        QVERIFY2(most >= 3, qPrintable(QString::number(most)));
+        // A short window, so that a few rows already make a list to scroll.
+        road.window()->setHeight(420);
+        STEP(road.click(QStringLiteral("homeTab1")));
+        STEP(road.typeInto(QStringLiteral("searchField"), query));
+        road.passTime(600);
+        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        STEP(road.wheel(QStringLiteral("searchResults"), -2));
+        road.passTime(600);
+        QVERIFY2(scrolled() > 200, qPrintable(QString::number(scrolled())));
+        // A little back up, pulled by hand and held before letting go, so that it does not fling.
+        QQuickItem *list = road.item(QStringLiteral("searchResults"));
+        const QPointF from(list->width() / 2, 40);
+        STEP(road.press(QStringLiteral("searchResults"), from));
+        for (int y = 0; y <= 140; y += 10) {
+            // The events carry a hand's pace (their time stamps 16 ms apart), not a burst.
+            QTest::mouseMove(road.window(), list->mapToScene(from + QPointF(0, y)).toPoint(), 16);
+            road.passTime(16);
+        }
+        road.passTime(400);
+        // Let go where the finger is (the harness's own release would first bring the list into view).
+        QTest::mouseRelease(road.window(), Qt::LeftButton, Qt::NoModifier, list->mapToScene(from + QPointF(0, 140)).toPoint(), 300);
+        road.passTime(600);
+        QVERIFY2(scrolled() > 100, qPrintable(QString::number(scrolled())));
+        STEP(road.waitForItem(QStringLiteral("goTopButton")));
+        STEP(road.click(QStringLiteral("goTopButton")));
+        STEP(road.waitFor([this] { return scrolled() == 0; }));
+        STEP(road.waitForItem(QStringLiteral("searchRow_0")));
+        QVERIFY(road.shows(QStringLiteral("searchPanel")));
+        QCOMPARE(road.item(QStringLiteral("searchField"))->property("text").toString(), query);
+    }
+};
+
+PAGORA_TEST_MAIN(TestSearchRoad)
+#include "tst_search_road.moc"
