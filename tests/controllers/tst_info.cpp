@@ -107,6 +107,26 @@ private:
     KnownSchemes schemes;
     QTemporaryDir photos;
 
+    // A stand-in for the desktop's opener (xdg-open) on the PATH that finds no program for
+    // anything, with the system's browser hand-off in use; undone when the guard ends.
+    auto noProgramOnPath(QTemporaryDir &bin, shell::SystemBrowser &system)
+    {
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        if (script.open(QIODevice::WriteOnly)) {
+            script.write("#!/bin/sh\nexit 3\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        shell::Browser::setInstance(&system);
+        return qScopeGuard([this, savedPath] {
+            qputenv("PATH", savedPath);
+            shell::Browser::setInstance(&browser);
+        });
+    }
+
+
 private slots:
     void initTestCase()
     {
@@ -479,19 +499,8 @@ private slots:
     void supportRowWithNoBrowserSaysSo()
     {
         QTemporaryDir bin;
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexit 3\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
         shell::SystemBrowser system;
-        shell::Browser::setInstance(&system);
-        auto restore = qScopeGuard([this, savedPath] {
-            qputenv("PATH", savedPath);
-            shell::Browser::setInstance(&browser);
-        });
+        auto restore = noProgramOnPath(bin, system);
         info::SupportController support;
         ScreenHost host(QStringLiteral("SupportScreen"), false, &support);
         QVERIFY(host.exposed);
@@ -502,6 +511,25 @@ private slots:
         QTRY_COMPARE(f.toasts.size(), 1);
         QCOMPARE(f.toasts.first().trimmed(), info::SupportController::notOpenedText(address));
         QVERIFY(address.startsWith(QLatin1String("https://")));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
+    // A press on a phone number with no program for calls on the desktop: the user is told, with
+    // the number.
+    void phoneWithNoProgramSaysSo()
+    {
+        QTemporaryDir bin;
+        shell::SystemBrowser system;
+        auto restore = noProgramOnPath(bin, system);
+        info::ContactUsController contact;
+        ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
+        QVERIFY(host.exposed);
+        QTRY_VERIFY(host.item(QStringLiteral("contactPhone0")));
+        const QString number = host.item(QStringLiteral("contactPhone0"))->property("text").toString();
+        f.toasts.clear();
+        host.click(QStringLiteral("contactPhone0"));
+        QTRY_COMPARE(f.toasts.size(), 1);
+        QCOMPARE(f.toasts.first().trimmed(), info::ContactUsController::notCalledText(number));
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 

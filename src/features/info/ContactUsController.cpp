@@ -1,6 +1,8 @@
 #include "features/info/ContactUsController.h"
 
 #include "shell/Browser.h"
+#include "shell/Tools.h"
+#include "shell/Translate.h"
 
 #include <QUrl>
 
@@ -24,10 +26,22 @@ QUrl ContactUsController::telLink(const QString &number)
     return digits.isEmpty() ? QUrl() : QUrl(QStringLiteral("tel:") + digits);
 }
 
+QString ContactUsController::notCalledText(const QString &number)
+{
+    return QStringLiteral("برنامه‌ای برای تماس پیدا نشد؛ شماره: ") + number;
+}
+
 bool ContactUsController::call(const QString &number)
 {
     const QUrl link = telLink(number);
-    return link.isValid() && !link.isEmpty() && shell::Browser::instance()->open(link);
+    if (!link.isValid() || link.isEmpty())
+        return false;
+    // The desktop's opener answers for itself: with no program for calls the user gets the number.
+    shell::Browser::instance()->openChecked(link, this, [number](bool opened) {
+        if (!opened)
+            shell::Tools::showDialog(QStringList{notCalledText(shell::Translate::instance()->replaceFarsiNumber(number))});
+    });
+    return true;
 }
 
 } // namespace pagora::info

@@ -20,8 +20,10 @@ public:
 
     EmailForm *emailForm() const { return m_form; }
 
-    // Opens a "tel:" link to the number (its digits and a leading "+" only).
+    // Hands a "tel:" link to the number (its digits and a leading "+" only) to the desktop; when
+    // no program took it the user is told, with the number.
     Q_INVOKABLE bool call(const QString &number);
+    static QString notCalledText(const QString &number);
     static QUrl telLink(const QString &number);
 
 private:
