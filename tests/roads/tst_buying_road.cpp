@@ -25,8 +25,6 @@
 
 using namespace pagora;
 
-#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
-
 class TestBuyingRoad : public QObject
 {
     Q_OBJECT
@@ -73,7 +71,7 @@ class TestBuyingRoad : public QObject
                      {QStringLiteral("--data-dir"), road.dataDir(), QStringLiteral("--service-url"),
                       road.store().baseUrl(), QString::fromUtf8(link)});
         QVERIFY(second.waitForStarted(10000));
-        STEP(road.settle([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        ROAD_VERIFY(road, road.settle([&] { return second.state() == QProcess::NotRunning; }, 20000));
         QCOMPARE(second.exitCode(), 0);
     }
 
@@ -101,18 +99,9 @@ private slots:
     void initTestCase()
     {
         shell::Browser::setInstance(&browser);
-        STEP(road.startStore());
-        STEP(road.startClient());
-        STEP(road.waitForItem(QStringLiteral("introScreen"), 20000));
-        STEP(road.click(QStringLiteral("introSkip")));
-        STEP(road.waitForItem(QStringLiteral("tabBarScreen")));
-        STEP(road.click(QStringLiteral("homeTab0")));
-        STEP(road.click(QStringLiteral("profileLoginPhone")));
-        STEP(road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
-        STEP(road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
-        STEP(road.click(QStringLiteral("loginButton")));
-        STEP(road.waitFor([this] { return !road.clientToken().isEmpty(); }, 20000));
-        STEP(road.waitForItem(QStringLiteral("tabBarScreen"), 20000));
+        ROAD_VERIFY(road, road.startStore());
+        ROAD_VERIFY(road, road.startAsNewUser());
+        ROAD_VERIFY(road, road.signIn());
         // A book the demo user does not own, sold in print: it comes with shipping.
         QStringList owned;
         for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library")).value("data").toArray())
@@ -158,16 +147,16 @@ private slots:
             }
         }
         QVERIFY(!title.isEmpty());
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.typeInto(QStringLiteral("searchField"), title));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("searchField"), title));
         road.passTime(600);
-        STEP(road.waitForText(title, 10000));
-        STEP(road.click(QStringLiteral("searchRowTitle")));
-        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
-        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
-        STEP(road.waitForText(QStringLiteral("مشاهده")));
-        STEP(road.click(QStringLiteral("fact_1")));
-        STEP(road.waitForItem(QStringLiteral("authorRow")));
+        ROAD_VERIFY(road, road.waitForText(title, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("searchRowTitle")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        ROAD_VERIFY(road, road.waitForText(QStringLiteral("مشاهده")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("fact_1")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("authorRow")));
         // The sheet has come up.
         road.passTime(600);
         QQuickItem *row = road.item(QStringLiteral("authorRow"));
@@ -176,73 +165,73 @@ private slots:
                  qPrintable(QStringLiteral("%1 in a window %2 high").arg(bottom.y()).arg(road.window()->height())));
         QVERIFY(row->height() >= 40);
         // A press above the sheet closes it.
-        STEP(road.click(QStringLiteral("booksPageTitle")));
-        STEP(road.waitForGone(QStringLiteral("authorRow")));
-        STEP(road.click(QStringLiteral("booksPageBack")));
-        STEP(road.waitForRoute(QStringLiteral("/Home")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("booksPageTitle")));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("authorRow")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("booksPageBack")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
     }
 
     void searchFindsTheBook()
     {
         // The store search floats over the library tab.
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.typeInto(QStringLiteral("searchField"), bookTitle.left(2)));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("searchField"), bookTitle.left(2)));
         road.passTime(600);
-        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("searchRow_0"), 10000));
         road.key(Qt::Key_Backspace, Qt::NoModifier, 2);
         road.passTime(600);
-        STEP(road.waitForGone(QStringLiteral("searchPanel")));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("searchPanel")));
         road.type(bookTitle.left(2));
         road.passTime(600);
-        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
-        STEP(road.click(QStringLiteral("searchAction")));
-        STEP(road.waitForGone(QStringLiteral("searchPanel")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("searchAction")));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("searchPanel")));
         QCOMPARE(road.item(QStringLiteral("searchField"))->property("text").toString(), QString());
         road.type(bookTitle);
         road.passTime(600);
-        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
-        STEP(road.waitForText(bookTitle));
-        STEP(road.click(QStringLiteral("searchRowTitle")));
-        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
-        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        ROAD_VERIFY(road, road.waitForText(bookTitle));
+        ROAD_VERIFY(road, road.click(QStringLiteral("searchRowTitle")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("booksPageBody"), 10000));
         QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), bookTitle);
     }
 
     void printedCopyIntoTheBasket()
     {
-        STEP(road.click(QStringLiteral("mainButton")));
-        STEP(road.click(QStringLiteral("buyOption_4")));
-        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
-        STEP(road.waitForItem(QStringLiteral("basketRow"), 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("mainButton")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("buyOption_4")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("basketRow"), 10000));
     }
 
     void checkoutChargesWhatItShows()
     {
-        STEP(road.click(QStringLiteral("basketContinue")));
-        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        ROAD_VERIFY(road, road.click(QStringLiteral("basketContinue")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutSheet")));
+        ROAD_VERIFY(road, road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
         const qint64 full = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         QVERIFY(full > 0);
         QVERIFY(test::amountOf(road.textOf(QStringLiteral("checkoutTransport"))) > 0);
 
-        STEP(road.typeInto(QStringLiteral("checkoutCoupon"), test::StoreProcess::validCoupon()));
-        STEP(road.click(QStringLiteral("checkoutCouponCheck")));
-        STEP(road.waitForItem(QStringLiteral("checkoutStruckTotal"), 10000));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("checkoutCoupon"), test::StoreProcess::validCoupon()));
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutCouponCheck")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutStruckTotal"), 10000));
         QVERIFY(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) < full);
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
 
-        STEP(road.clearField(QStringLiteral("checkoutCoupon")));
+        ROAD_VERIFY(road, road.clearField(QStringLiteral("checkoutCoupon")));
         road.type(test::StoreProcess::expiredCoupon());
-        STEP(road.click(QStringLiteral("checkoutCouponCheck")));
-        STEP(road.waitForGone(QStringLiteral("checkoutStruckTotal"), 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutCouponCheck")));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("checkoutStruckTotal"), 10000));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
 
-        STEP(road.clearField(QStringLiteral("checkoutCoupon")));
+        ROAD_VERIFY(road, road.clearField(QStringLiteral("checkoutCoupon")));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
 
-        STEP(road.click(QStringLiteral("checkoutPay")));
-        STEP(road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
-        STEP(road.waitForGone(QStringLiteral("checkoutSheet")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
+        ROAD_VERIFY(road, road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("checkoutSheet")));
         const QUrl page = browser.opened.last();
         refId = QUrlQuery(page).queryItemValue(QStringLiteral("refId"));
         QCOMPARE(page.toString(QUrl::RemoveQuery), road.store().baseUrl() + QStringLiteral("/pay"));
@@ -265,8 +254,8 @@ private slots:
         QCOMPARE(status, 303);
         QCOMPARE(location, QByteArray("pagora://payment_back?result=success"));
         handLink(location);
-        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
-        STEP(road.waitForItem(QStringLiteral("paymentAmount")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("paymentAmount")));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("paymentAmount"))), charged);
     }
 
@@ -291,54 +280,54 @@ private slots:
             added.insert(QStringLiteral("orders"), QJsonArray{line});
             QVERIFY(!road.service("POST", QStringLiteral("/api/shopping-cart/add"), added).value("orders").toArray().isEmpty());
         }
-        STEP(road.click(QStringLiteral("paymentShowBooks")));
-        STEP(road.waitForRoute(QStringLiteral("/Home")));
-        STEP(road.click(QStringLiteral("homeTab0")));
-        STEP(road.click(QStringLiteral("profileMenuRow_basket")));
-        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
-        STEP(road.waitFor([&] { return road.showsText(keptTitle) && road.showsText(droppedTitle); }, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("paymentShowBooks")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab0")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("profileMenuRow_basket")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/ShoppingCartScreen"), 10000));
+        ROAD_VERIFY(road, road.waitFor([&] { return road.showsText(keptTitle) && road.showsText(droppedTitle); }, 10000));
         // The first line is the one put in first.
-        STEP(road.click(QStringLiteral("basketDelete")));
-        STEP(road.waitFor([&] { return !road.showsText(droppedTitle); }, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("basketDelete")));
+        ROAD_VERIFY(road, road.waitFor([&] { return !road.showsText(droppedTitle); }, 10000));
         QVERIFY(road.showsText(keptTitle));
 
         road.passTime(600);
-        STEP(road.click(QStringLiteral("basketContinue")));
-        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        ROAD_VERIFY(road, road.click(QStringLiteral("basketContinue")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutSheet")));
+        ROAD_VERIFY(road, road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
         QCOMPARE(road.item(QStringLiteral("checkoutCoupon"))->property("text").toString(), QString());
         QVERIFY(!road.shows(QStringLiteral("checkoutStruckTotal")));
         const qint64 shown = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         const qsizetype before = browser.opened.size();
-        STEP(road.click(QStringLiteral("checkoutPay")));
-        STEP(road.waitFor([&] { return browser.opened.size() > before; }, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
+        ROAD_VERIFY(road, road.waitFor([&] { return browser.opened.size() > before; }, 10000));
         QCOMPARE(pageCharge(), shown);
 
         // Given up on the payment page: back to the basket, which holds the line again.
         const QByteArray cancelled = payOnThePage(QStringLiteral("cancel"));
         QVERIFY(!cancelled.isEmpty() && !cancelled.endsWith("success"));
         handLink(cancelled);
-        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
-        STEP(road.click(QStringLiteral("paymentBackToBasket")));
-        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen")));
-        STEP(road.waitForText(keptTitle, 10000));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("paymentBackToBasket")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/ShoppingCartScreen")));
+        ROAD_VERIFY(road, road.waitForText(keptTitle, 10000));
         road.passTime(600);
-        STEP(road.click(QStringLiteral("basketContinue")));
-        STEP(road.waitForItem(QStringLiteral("checkoutSheet")));
-        STEP(road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        ROAD_VERIFY(road, road.click(QStringLiteral("basketContinue")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutSheet")));
+        ROAD_VERIFY(road, road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), shown);
         const qsizetype again = browser.opened.size();
-        STEP(road.click(QStringLiteral("checkoutPay")));
-        STEP(road.waitFor([&] { return browser.opened.size() > again; }, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
+        ROAD_VERIFY(road, road.waitFor([&] { return browser.opened.size() > again; }, 10000));
         QCOMPARE(pageCharge(), shown);
         const QByteArray paid = payOnThePage(QStringLiteral("pay"));
         QCOMPARE(paid, QByteArray("pagora://payment_back?result=success"));
         handLink(paid);
-        STEP(road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
-        STEP(road.waitForItem(QStringLiteral("paymentAmount")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("paymentAmount")));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("paymentAmount"))), shown);
-        STEP(road.click(QStringLiteral("paymentShowBooks")));
-        STEP(road.waitForRoute(QStringLiteral("/Home")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("paymentShowBooks")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
         bool inLibrary = false;
         for (const QJsonValue &entry : road.service("GET", QStringLiteral("/api/library")).value("data").toArray())
             inLibrary = inLibrary || entry["book"]["token"].toString() == keptToken;
@@ -349,10 +338,10 @@ private slots:
     void theLibraryAndTheOrderList()
     {
         // The order list: each payment at the amount charged, the newest first.
-        STEP(road.click(QStringLiteral("homeTab0")));
-        STEP(road.click(QStringLiteral("profileMenuRow_orders")));
-        STEP(road.waitForRoute(QStringLiteral("/OrderTrackingScreen")));
-        STEP(road.waitForItem(QStringLiteral("invoicePaid"), 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab0")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("profileMenuRow_orders")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/OrderTrackingScreen")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("invoicePaid"), 10000));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("invoicePaid"))), secondCharged);
         QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + rented.second);
         // The first payment, below it, as the service lists it: paid with its shipping.

@@ -10,8 +10,6 @@
 
 using namespace pagora;
 
-#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
-
 class TestGuestRoad : public QObject
 {
     Q_OBJECT
@@ -28,7 +26,7 @@ private slots:
     {
         QFETCH(QString, button);
         test::RoadHarness road;
-        STEP(road.startStore());
+        ROAD_VERIFY(road, road.startStore());
         // A book the demo account neither owns nor has marked.
         const QString demo = road.store().signInDemo();
         QVERIFY(!demo.isEmpty());
@@ -50,44 +48,44 @@ private slots:
         }
         QVERIFY(!token.isEmpty());
 
-        STEP(road.startAsNewUser());
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.typeInto(QStringLiteral("searchField"), title));
+        ROAD_VERIFY(road, road.startAsNewUser());
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("searchField"), title));
         road.passTime(600);
-        STEP(road.waitForText(title, 10000));
-        STEP(road.click(QStringLiteral("searchRowTitle")));
-        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen")));
-        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        ROAD_VERIFY(road, road.waitForText(title, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("searchRowTitle")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/BooksPageScreen")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("booksPageBody"), 10000));
         QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), title);
 
-        STEP(road.click(button));
-        STEP(road.waitForRoute(QStringLiteral("/Login")));
-        STEP(road.waitForText(QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید")));
-        STEP(road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
-        STEP(road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
-        STEP(road.click(QStringLiteral("loginButton")));
-        STEP(road.waitFor([&] { return !road.clientToken().isEmpty(); }, 20000));
+        ROAD_VERIFY(road, road.click(button));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Login")));
+        ROAD_VERIFY(road, road.waitForText(QStringLiteral("برای خرید و نشان کردن کتاب ابتدا وارد حساب کاربری خود شوید")));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
+        ROAD_VERIFY(road, road.click(QStringLiteral("loginButton")));
+        ROAD_VERIFY(road, road.waitFor([&] { return !road.clientToken().isEmpty(); }, 20000));
 
         // Back on the same book, signed in, with home under it.
-        STEP(road.waitForRoute(QStringLiteral("/BooksPageScreen"), 20000));
-        STEP(road.waitForItem(QStringLiteral("booksPageBody"), 10000));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/BooksPageScreen"), 20000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("booksPageBody"), 10000));
         QCOMPARE(road.textOf(QStringLiteral("booksPageTitle")), title);
         road.passTime(4000);
         QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
 
-        STEP(road.click(button));
+        ROAD_VERIFY(road, road.click(button));
         if (button == QLatin1String("bookmarkTap")) {
             road.passTime(2000);
             // The service holds the mark.
-            STEP(road.settle([&] {
+            ROAD_VERIFY(road, road.settle([&] {
                 return road.service("GET", QStringLiteral("/api/books/") + token).value("bookmark").toVariant().toBool();
             }));
             road.service("POST", QStringLiteral("/api/bookmark/delete"), {{QStringLiteral("book_id"), token}});
             QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
-            STEP(road.click(QStringLiteral("booksPageBack")));
-            STEP(road.waitForRoute(QStringLiteral("/Home")));
+            ROAD_VERIFY(road, road.click(QStringLiteral("booksPageBack")));
+            ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
         } else {
-            STEP(road.waitForItem(QStringLiteral("buyOptionsSheet")));
+            ROAD_VERIFY(road, road.waitForItem(QStringLiteral("buyOptionsSheet")));
             QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
         }
         road.stopClient();

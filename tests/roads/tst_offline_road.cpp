@@ -21,8 +21,6 @@
 
 using namespace pagora;
 
-#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
-
 namespace {
 
 const QString kNoConnection = QStringLiteral("اتصال اینترنت برقرار نمی باشد");
@@ -113,20 +111,11 @@ class TestOfflineRoad : public QObject
 private slots:
     void initTestCase()
     {
-        STEP(road.startStore());
+        ROAD_VERIFY(road, road.startStore());
         serviceAddress = road.store().baseUrl();
-        STEP(road.startClient());
-        STEP(road.waitForItem(QStringLiteral("introScreen"), 20000));
-        STEP(road.click(QStringLiteral("introSkip")));
-        STEP(road.waitForItem(QStringLiteral("tabBarScreen")));
+        ROAD_VERIFY(road, road.startAsNewUser());
         // Signed in as the user does it.
-        STEP(road.click(QStringLiteral("homeTab0")));
-        STEP(road.click(QStringLiteral("profileLoginPhone")));
-        STEP(road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
-        STEP(road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
-        STEP(road.click(QStringLiteral("loginButton")));
-        STEP(road.waitFor([this] { return !road.clientToken().isEmpty(); }, 20000));
-        STEP(road.waitForItem(QStringLiteral("tabBarScreen"), 20000));
+        ROAD_VERIFY(road, road.signIn());
         const QJsonArray library = road.service("GET", QStringLiteral("/api/library")).value(QStringLiteral("data")).toArray();
         QVERIFY(!library.isEmpty());
         bookToken = library.first().toObject().value(QStringLiteral("book")).toObject().value(QStringLiteral("token")).toString();
@@ -146,21 +135,21 @@ private slots:
                      QString(), &status);
         QVERIFY(status >= 200 && status < 300);
 
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.waitForItem(QStringLiteral("downloadButton0"), 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("downloadButton0"), 10000));
         // The archive comes slowly enough to be seen coming, and to be paused.
         QVERIFY(road.store().slowBody(QStringLiteral("/api/zip/download"), 30, 4096));
-        STEP(road.click(QStringLiteral("downloadButton0")));
-        STEP(road.waitFor([this] { return downloadProperty("apiDownloadProgress") > 0; }, 20000));
-        STEP(road.waitForItem(QStringLiteral("downloadRing")));
-        STEP(road.click(QStringLiteral("downloadButton0")));
-        STEP(road.waitFor([this] { return downloadProperty("isDownloading") == 0; }));
+        ROAD_VERIFY(road, road.click(QStringLiteral("downloadButton0")));
+        ROAD_VERIFY(road, road.waitFor([this] { return downloadProperty("apiDownloadProgress") > 0; }, 20000));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("downloadRing")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("downloadButton0")));
+        ROAD_VERIFY(road, road.waitFor([this] { return downloadProperty("isDownloading") == 0; }));
         QVERIFY(road.store().clearFaults());
         // Resumed: the book is stored whole.
-        STEP(road.click(QStringLiteral("downloadButton0")));
-        STEP(road.waitFor([this] { return downloadProperty("progress") >= 1 && downloadProperty("isDownloading") == 0; },
+        ROAD_VERIFY(road, road.click(QStringLiteral("downloadButton0")));
+        ROAD_VERIFY(road, road.waitFor([this] { return downloadProperty("progress") >= 1 && downloadProperty("isDownloading") == 0; },
                           60000));
-        STEP(road.waitForItem(QStringLiteral("deleteButton0")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("deleteButton0")));
         remoteBefore = annotationsOnService().size();
         QVERIFY(remoteBefore >= 1);
     }
@@ -171,42 +160,42 @@ private slots:
         // The next thing that needs the service finds it gone: storing another book says so,
         // and the badge comes down.
         QVERIFY(pressShows(QStringLiteral("downloadButton1"), kNoConnection));
-        STEP(road.waitFor([this] { return offlineBadgeShown(); }));
+        ROAD_VERIFY(road, road.waitFor([this] { return offlineBadgeShown(); }));
         QVERIFY(pressShows(QStringLiteral("downloadButton1"), kNoConnection));
         QVERIFY(pressShows(QStringLiteral("readButton1"), kNotStored));
-        STEP(road.click(QStringLiteral("listModeButton")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("listModeButton")));
         QVERIFY(pressShows(QStringLiteral("libraryListRow1"), kListNeedsConnection));
         QVERIFY(road.currentRoute() != QStringLiteral("/Reader"));
-        STEP(road.click(QStringLiteral("gridModeButton")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("gridModeButton")));
         // The basket, from the profile tab.
-        STEP(road.click(QStringLiteral("homeTab0")));
-        STEP(road.click(QStringLiteral("profileBasket")));
-        STEP(road.waitForRoute(QStringLiteral("/ShoppingCartScreen")));
-        STEP(road.waitForText(kBasketOffline));
-        STEP(road.click(QStringLiteral("customBackButton")));
-        STEP(road.waitForRoute(QStringLiteral("/Home")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab0")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("profileBasket")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/ShoppingCartScreen")));
+        ROAD_VERIFY(road, road.waitForText(kBasketOffline));
+        ROAD_VERIFY(road, road.click(QStringLiteral("customBackButton")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
     }
 
     void aStartWithoutTheService()
     {
-        STEP(road.restartClient({QStringLiteral("--service-url"), serviceAddress}));
+        ROAD_VERIFY(road, road.restartClient({QStringLiteral("--service-url"), serviceAddress}));
         // The splash cannot reach the service: it offers to go on offline, or (the version
         // checked lately) goes on by itself.
-        STEP(road.waitFor([this] {
+        ROAD_VERIFY(road, road.waitFor([this] {
             return road.shows(QStringLiteral("splashDialog_offline")) || road.shows(QStringLiteral("tabBarScreen"));
         }, 90000));
         if (road.shows(QStringLiteral("splashDialog_offline")))
-            STEP(road.click(QStringLiteral("splashDialog_offline")));
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.waitForItem(QStringLiteral("downloadButton0"), 10000));
-        STEP(road.waitFor([this] { return offlineBadgeShown(); }));
-        STEP(road.waitFor([this] { return downloadProperty("progress") >= 1; }));
+            ROAD_VERIFY(road, road.click(QStringLiteral("splashDialog_offline")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("downloadButton0"), 10000));
+        ROAD_VERIFY(road, road.waitFor([this] { return offlineBadgeShown(); }));
+        ROAD_VERIFY(road, road.waitFor([this] { return downloadProperty("progress") >= 1; }));
 
         // The stored book opens, with the mark made before.
-        STEP(road.click(QStringLiteral("readButton0")));
-        STEP(road.waitForRoute(QStringLiteral("/Reader")));
-        STEP(road.waitForItem(QStringLiteral("pageImage0"), 20000));
-        STEP(road.waitFor([this] { return countNamed(road.item(QStringLiteral("pageOverlay0")), QStringLiteral("annotationLine")) >= 1; },
+        ROAD_VERIFY(road, road.click(QStringLiteral("readButton0")));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Reader")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("pageImage0"), 20000));
+        ROAD_VERIFY(road, road.waitFor([this] { return countNamed(road.item(QStringLiteral("pageOverlay0")), QStringLiteral("annotationLine")) >= 1; },
                           10000));
     }
 
@@ -215,18 +204,18 @@ private slots:
         auto *reader = shell::ServiceRegistry::instance()->find<reader::ReaderController>();
         QVERIFY(reader);
         const int marksBefore = countNamed(road.item(QStringLiteral("pageOverlay0")), QStringLiteral("annotationLine"));
-        STEP(road.click(QStringLiteral("tool_highlight")));
-        STEP(road.waitFor([reader] { return reader->layout()->isLaidOut(reader->pageIndex()); }, 10000));
+        ROAD_VERIFY(road, road.click(QStringLiteral("tool_highlight")));
+        ROAD_VERIFY(road, road.waitFor([reader] { return reader->layout()->isLaidOut(reader->pageIndex()); }, 10000));
         const auto span = wordsToDrag(reader);
         QVERIFY2(span, "two words of one line in view");
-        STEP(road.drag(QStringLiteral("pagePointer"), span->first, span->second));
-        STEP(road.waitFor([&] {
+        ROAD_VERIFY(road, road.drag(QStringLiteral("pagePointer"), span->first, span->second));
+        ROAD_VERIFY(road, road.waitFor([&] {
             return countNamed(road.item(QStringLiteral("pageOverlay0")), QStringLiteral("annotationLine")) > marksBefore;
         }));
 
         // The service comes back; nobody tells the client, and the highlight reaches it once.
-        STEP(road.restartStore());
-        STEP(road.waitFor([this] { return !offlineBadgeShown(); }, 10000));
+        ROAD_VERIFY(road, road.restartStore());
+        ROAD_VERIFY(road, road.waitFor([this] { return !offlineBadgeShown(); }, 10000));
         const bool reached = road.waitFor([this] { return annotationsOnService().size() == remoteBefore + 1; }, 20000);
         QVERIFY2(reached, QJsonDocument(annotationsOnService()).toJson().constData());
         // Once, and only once.

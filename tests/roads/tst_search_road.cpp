@@ -12,8 +12,6 @@
 
 using namespace pagora;
 
-#define STEP(x) QVERIFY2((x), qPrintable(road.lastError()))
-
 class TestSearchRoad : public QObject
 {
     Q_OBJECT
@@ -29,8 +27,8 @@ class TestSearchRoad : public QObject
 private slots:
     void initTestCase()
     {
-        STEP(road.startStore());
-        STEP(road.startAsNewUser());
+        ROAD_VERIFY(road, road.startStore());
+        ROAD_VERIFY(road, road.startAsNewUser());
     }
     void cleanupTestCase() { road.stopClient(); }
 
@@ -53,17 +51,17 @@ private slots:
         QVERIFY2(most >= 3, qPrintable(QString::number(most)));
         // A short window, so that a few rows already make a list to scroll.
         road.window()->setHeight(420);
-        STEP(road.click(QStringLiteral("homeTab1")));
-        STEP(road.typeInto(QStringLiteral("searchField"), query));
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab1")));
+        ROAD_VERIFY(road, road.typeInto(QStringLiteral("searchField"), query));
         road.passTime(600);
-        STEP(road.waitForItem(QStringLiteral("searchRow_0"), 10000));
-        STEP(road.wheel(QStringLiteral("searchResults"), -2));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("searchRow_0"), 10000));
+        ROAD_VERIFY(road, road.wheel(QStringLiteral("searchResults"), -2));
         road.passTime(600);
         QVERIFY2(scrolled() > 200, qPrintable(QString::number(scrolled())));
         // A little back up, pulled by hand and held before letting go, so that it does not fling.
         QQuickItem *list = road.item(QStringLiteral("searchResults"));
         const QPointF from(list->width() / 2, 40);
-        STEP(road.press(QStringLiteral("searchResults"), from));
+        ROAD_VERIFY(road, road.press(QStringLiteral("searchResults"), from));
         for (int y = 0; y <= 140; y += 10) {
             // The events carry a hand's pace (their time stamps 16 ms apart), not a burst.
             QTest::mouseMove(road.window(), list->mapToScene(from + QPointF(0, y)).toPoint(), 16);
@@ -74,10 +72,10 @@ private slots:
         QTest::mouseRelease(road.window(), Qt::LeftButton, Qt::NoModifier, list->mapToScene(from + QPointF(0, 140)).toPoint(), 300);
         road.passTime(600);
         QVERIFY2(scrolled() > 100, qPrintable(QString::number(scrolled())));
-        STEP(road.waitForItem(QStringLiteral("goTopButton")));
-        STEP(road.click(QStringLiteral("goTopButton")));
-        STEP(road.waitFor([this] { return scrolled() == 0; }));
-        STEP(road.waitForItem(QStringLiteral("searchRow_0")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("goTopButton")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("goTopButton")));
+        ROAD_VERIFY(road, road.waitFor([this] { return scrolled() == 0; }));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("searchRow_0")));
         QVERIFY(road.shows(QStringLiteral("searchPanel")));
         QCOMPARE(road.item(QStringLiteral("searchField"))->property("text").toString(), query);
     }
