@@ -6,6 +6,7 @@
 // removed is, and the service holds none twice. At the end everything pending reaches the
 // service exactly once.
 #include "tst_reader_support.h"
+#include "annotation_places.h"
 
 #include "core/annotation/TemporaryToken.h"
 #include "features/reader/annotations/AnnotationSync.h"
@@ -21,33 +22,12 @@
 
 using namespace pagora;
 using records::AnnotaionModel;
+using test::newAnnotation;
+using test::placeOf;
 
 namespace {
 
 const QString kChildEnv = QStringLiteral("PAGORA_CRASH_CHILD");
-
-// Where an annotation lies is also its name in this test: "paragraph:word".
-QString placeOf(const AnnotaionModel &a)
-{
-    const QVariantMap start = a.properties().value_or(QVariantMap()).value(QStringLiteral("start")).toMap();
-    return start.value(QStringLiteral("paragraph")).toString() + u':' + start.value(QStringLiteral("word")).toString();
-}
-
-QString placeOf(const QJsonObject &a)
-{
-    const QJsonObject start = a.value(QStringLiteral("properties")).toObject().value(QStringLiteral("start")).toObject();
-    return QString::number(start.value(QStringLiteral("paragraph")).toInteger()) + u':'
-        + QString::number(start.value(QStringLiteral("word")).toInteger());
-}
-
-AnnotaionModel newAnnotation(const QString &token, qint64 paragraph, qint64 word)
-{
-    const QVariantMap at{{QStringLiteral("paragraph"), paragraph}, {QStringLiteral("word"), word}};
-    return AnnotaionModel(token, QStringLiteral("highlight"), QStringLiteral("#ffeb3b"), std::nullopt,
-                          QVariantMap{{QStringLiteral("start"), at}, {QStringLiteral("end"), at},
-                                      {QStringLiteral("points"), QVariantList{}}},
-                          std::nullopt, std::nullopt, 0, std::nullopt);
-}
 
 void say(const QString &line)
 {

@@ -8,6 +8,7 @@
 // PAGORA_SOAK_SECONDS (a run for a time instead of a number of steps) shape the run;
 // scripts/soak.sh runs it for minutes.
 #include "tst_reader_support.h"
+#include "annotation_places.h"
 
 #include "core/annotation/TemporaryToken.h"
 #include "features/reader/annotations/AnnotationSync.h"
@@ -27,31 +28,10 @@
 
 using namespace pagora;
 using records::AnnotaionModel;
+using test::newAnnotation;
+using test::placeOf;
 
 namespace {
-
-// Where an annotation lies is its name here: "paragraph:word".
-QString placeOf(const AnnotaionModel &a)
-{
-    const QVariantMap start = a.properties().value_or(QVariantMap()).value(QStringLiteral("start")).toMap();
-    return start.value(QStringLiteral("paragraph")).toString() + u':' + start.value(QStringLiteral("word")).toString();
-}
-
-QString placeOf(const QJsonObject &a)
-{
-    const QJsonObject start = a.value(QStringLiteral("properties")).toObject().value(QStringLiteral("start")).toObject();
-    return QString::number(start.value(QStringLiteral("paragraph")).toInteger()) + u':'
-        + QString::number(start.value(QStringLiteral("word")).toInteger());
-}
-
-AnnotaionModel newAnnotation(const QString &token, qint64 paragraph, qint64 word)
-{
-    const QVariantMap at{{QStringLiteral("paragraph"), paragraph}, {QStringLiteral("word"), word}};
-    return AnnotaionModel(token, QStringLiteral("highlight"), QStringLiteral("#ffeb3b"), std::nullopt,
-                          QVariantMap{{QStringLiteral("start"), at}, {QStringLiteral("end"), at},
-                                      {QStringLiteral("points"), QVariantList{}}},
-                          std::nullopt, std::nullopt, 0, std::nullopt);
-}
 
 enum class Fault { None, Status500, Status401, Latency, Cut, NoService };
 

@@ -5,9 +5,9 @@
 #include "shell/SchemeHandlers.h"
 #include "shell/VirtualTimers.h"
 #include "support/Await.h"
+#include "support/FakeProgram.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using pagora::shell::SchemeHandlers;
@@ -18,31 +18,25 @@ class SchemeHandlersTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir bin;
-    QByteArray savedPath;
+    pagora::test::FakeProgram bin;
     VirtualTimers timers;
 
 private slots:
     void initTestCase()
     {
-        QFile script(bin.filePath(QStringLiteral("xdg-mime")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n"
-                     "echo \"$@\" >> \"$(dirname \"$0\")/asked\"\n"
-                     "case \"$3\" in\n"
-                     "  x-scheme-handler/whatsapp) echo whatsapp-desktop.desktop ;;\n"
-                     "  x-scheme-handler/slow) sleep 30 ;;\n"
-                     "esac\n"
-                     "exit 0\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        QVERIFY(bin.install(QStringLiteral("xdg-mime"),
+                            "#!/bin/sh\n"
+                            "echo \"$@\" >> \"$(dirname \"$0\")/asked\"\n"
+                            "case \"$3\" in\n"
+                            "  x-scheme-handler/whatsapp) echo whatsapp-desktop.desktop ;;\n"
+                            "  x-scheme-handler/slow) exec sleep 30 ;;\n"
+                            "esac\n"
+                            "exit 0\n"));
         Timers::setInstance(&timers);
     }
     void cleanupTestCase()
     {
-        qputenv("PATH", savedPath);
+        bin.restore();
         Timers::setInstance(nullptr);
     }
 

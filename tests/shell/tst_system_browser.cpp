@@ -4,10 +4,10 @@
 
 #include "shell/SystemBrowser.h"
 #include "shell/VirtualTimers.h"
+#include "support/FakeProgram.h"
 
 #include <QFile>
 #include <QObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -20,8 +20,7 @@ class SystemBrowserTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir bin;
-    QByteArray savedPath;
+    pagora::test::FakeProgram bin;
     VirtualTimers timers;
 
     // The opener's answer for the page; nullopt while none came.
@@ -38,29 +37,24 @@ class SystemBrowserTest : public QObject
 private slots:
     void initTestCase()
     {
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
         // Like the desktop's opener: 0 when a browser took the page, 3 when no program was found.
-        script.write("#!/bin/sh\n"
-                     "printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/asked\"\n"
-                     "case \"$1\" in\n"
-                     "  *nobrowser*) exit 3 ;;\n"
-                     // Waits as an opener that stays with its browser does, until the test ends
-                     // (its folder goes): a plain long sleep outlived the test and held ctest's pipe.
-                     "  *waits*) while [ -d \"$(dirname \"$0\")\" ] && [ ! -e \"$(dirname \"$0\")/done\" ]; do sleep 0.05; done ;;\n"
-                     "esac\n"
-                     "exit 0\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
+        QVERIFY(bin.install(QStringLiteral("xdg-open"),
+                            "#!/bin/sh\n"
+                            "printf '%s\\n' \"$#\" \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                            "case \"$1\" in\n"
+                            "  *nobrowser*) exit 3 ;;\n"
+                            // Waits as an opener that stays with its browser does, until the test ends
+                            // (its folder goes): a plain long sleep outlived the test and held ctest's pipe.
+                            "  *waits*) while [ -d \"$(dirname \"$0\")\" ] && [ ! -e \"$(dirname \"$0\")/done\" ]; do sleep 0.05; done ;;\n"
+                            "esac\n"
+                            "exit 0\n"));
         Timers::setInstance(&timers);
     }
     void cleanupTestCase()
     {
         QFile done(bin.filePath(QStringLiteral("done")));
         (void)done.open(QIODevice::WriteOnly);
-        qputenv("PATH", savedPath);
+        bin.restore();
         Timers::setInstance(nullptr);
     }
 
