@@ -128,6 +128,16 @@ private slots:
         QCOMPARE(HtmlAllowList::sanitize("<p><b>aaaaaa</b>x</p>", limits), QStringLiteral("<p><b>aaaaaa</b>…</p>"));
     }
 
+    // A named reference is one character, however long: at the markup bound it fits whole or the
+    // text is cut before it, never past the bound.
+    void aLongReferenceAtTheBoundIsCutBefore()
+    {
+        HtmlAllowList::Limits limits;
+        limits.maxOutput = 12;
+        QCOMPARE(HtmlAllowList::sanitize("<p>aaaaaa&abcdefghij;</p>", limits), QStringLiteral("<p>aaaaaa…</p>"));
+        QCOMPARE(HtmlAllowList::sanitize("<p>aa&abc;</p>", limits), QStringLiteral("<p>aa&abc;</p>"));
+    }
+
     // Markup without text counts too: what the text engine gets stays small.
     void markupIsBounded()
     {

@@ -98,6 +98,11 @@ bool appendText(QString &out, QStringView text, int *budget, qsizetype room)
         } else if (c == u'&') {
             qsizetype length = 0;
             if (isEntityAt(text, i, &length)) {
+                // A reference is one character, however long. One no longer than the escapes
+                // written here ("&amp;") may pass the bound as they do (so that a text reduced
+                // once is reduced again to itself); a longer one fits whole or the text ends here.
+                if (length > 5 && out.size() + length > room)
+                    return false;
                 out += text.mid(i, length);
                 i += length - 1;
             } else {
