@@ -9,6 +9,7 @@
 #include "features/reader/opening/PageSourceWords.h"
 #include "features/reader/annotations/ReaderAnnotationBox.h"
 #include "features/reader/annotations/ReaderAnnotations.h"
+#include "features/reader/view/ReaderInteraction.h"
 #include "features/reader/view/ReaderSelection.h"
 #include "features/reader/search/ReaderToolbar.h"
 #include "shell/ToastModel.h"
@@ -143,8 +144,7 @@ class TestReaderAccess : public QObject
         const bool wide = reader->view()->wideLayout();
         if (open == QLatin1String("annotationBox") || open == QLatin1String("annotationNote")) {
             selection->setSelectionType(QStringLiteral("highlight"));
-            selection->setDisableGestures(true);
-            selection->setCanPan(true);
+            selection->interaction()->takeTool();
             const QList<QVariantMap> words = test::threeWordsNearMiddle(reader, host);
             if (words.size() != 3)
                 return false;

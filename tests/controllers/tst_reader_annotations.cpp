@@ -540,7 +540,6 @@ private slots:
         reader::ReaderSelection *selection = reader->selection();
         const QVariantList words = reader->layout()->wordsByPage(0);
         QVERIFY(words.size() > 4);
-        selection->setDisableGestures(false);
         selection->setSelectionColor(plainSelection ? reader::ReaderSelection::selectionHighlightColor : 0xffffeb3bu);
         reader->annotations()->highlight(words.at(1).toMap(), words.at(3).toMap());
         if (plainSelection) // the box holds the selection until it is saved

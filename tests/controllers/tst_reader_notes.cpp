@@ -8,6 +8,7 @@
 #include "features/reader/view/PaperController.h"
 #include "features/reader/annotations/ReaderAnnotations.h"
 #include "features/reader/view/ReaderLayout.h"
+#include "features/reader/view/ReaderInteraction.h"
 #include "features/reader/view/ReaderSelection.h"
 #include "support/MiniHttpServer.h"
 
@@ -270,10 +271,8 @@ private slots:
         reader::ReaderSelection *selection = reader->selection();
         reader::ReaderAnnotations *notes = reader->annotations();
         selection->setSelectionColor(plainSelection ? reader::ReaderSelection::selectionHighlightColor : 0xffffeb3bu);
-        selection->setDisableGestures(false);
-        selection->showTextToolbarValue();
         notes->updateAnnotationJustText(QStringLiteral("pinned"));
-        notes->setAnnotationBoxDataText(newFreeNote(0.1, 0.3, QStringLiteral("pinned")));
+        selection->interaction()->openNoteBox(newFreeNote(0.1, 0.3, QStringLiteral("pinned")), true);
         notes->AnnotationTexts();
         const QString token = notes->allAnnotations().constLast().toMap().value(kToken).toString();
 

@@ -9,6 +9,7 @@
 #include "features/reader/annotations/ReaderAnnotations.h"
 #include "features/reader/view/ReaderLayout.h"
 #include "features/reader/search/ReaderSearch.h"
+#include "features/reader/view/ReaderInteraction.h"
 #include "features/reader/view/ReaderSelection.h"
 #include "features/reader/search/ReaderToolbar.h"
 #include "features/reader/view/ReaderView.h"
@@ -213,8 +214,7 @@ private slots:
         // Selecting as a long press does, without saving: the words stay a plain selection.
         auto *selection = reader->selection();
         selection->setSelectionType(QStringLiteral("highlight"));
-        selection->setDisableGestures(true);
-        selection->setCanPan(true);
+        selection->interaction()->takeTool();
         const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
         QVERIFY2(words.size() == 3, "three words on one line in view");
         drag(host, windowPointOfWord(reader, host, words.at(0)), windowPointOfWord(reader, host, words.at(2)));

@@ -3,6 +3,7 @@
 #include "features/reader/view/PaperController.h"
 #include "features/reader/annotations/ReaderAnnotations.h"
 #include "features/reader/ReaderController.h"
+#include "features/reader/view/ReaderInteraction.h"
 #include "features/reader/view/ReaderLayout.h"
 #include "features/reader/view/ReaderSelection.h"
 #include "features/reader/view/ReaderView.h"
@@ -76,34 +77,33 @@ void ReaderAnnotationBox::selectClickedAnnotation(const QVariantMap &record)
     shell::Timers::instance()->singleShot(100, this, [this] { setAnnotationClicked(false); });
     const QString type = record.value(kType).toString();
     view->setSelectedToolbar(type);
-    if (annotations->annotationBoxData().value(kToken) == record.value(kToken)
-        && !record.value(kToken).toString().isEmpty())
+    const QString token = record.value(kToken).toString();
+    if (!token.isEmpty() && m_selection->interaction()->savedBoxToken() == token)
         return;
 
+    // The box's data is made as its state is entered.
+    const QString text = textOf(record);
+    const QVariantMap properties = record.value(kProperties).toMap();
+    const bool opened = m_selection->interaction()->openSavedBox(
+        {{kColor, record.value(QStringLiteral("colorHex"))},
+         {kToken, token},
+         {kText, text.isEmpty() ? QVariant() : QVariant(text)},
+         {kType, type},
+         {kProperties, QVariantMap{{QStringLiteral("start"), properties.value(QStringLiteral("start"))},
+                                   {QStringLiteral("end"), properties.value(QStringLiteral("end"))}}}});
+    if (!opened)
+        return;
     const QColor color = record.value(kColor).value<QColor>();
     QColor translucent = color;
     translucent.setAlphaF(0.35f);
     m_selection->setSelectionColor(translucent.rgba());
     m_selection->setSelectionType(type);
-    m_selection->setDisableGestures(true);
-    const QString text = textOf(record);
     annotations->updateAnnotationText(text);
     emit annotationFieldText(text);
     if (text.size() > 1 && !annotations->annotationBoxExpanded())
         annotations->openAnnotationTextBoxToggle();
     annotations->setDataIsNew(false);
-    m_selection->setAnnotationBoxVisible(true);
     annotations->setShowUpdatedButtons(false);
-    m_selection->setCanPan(false);
-
-    const QVariantMap properties = record.value(kProperties).toMap();
-    annotations->setAnnotationBoxData(
-        {{kColor, record.value(QStringLiteral("colorHex"))},
-         {kToken, record.value(kToken)},
-         {kText, text.isEmpty() ? QVariant() : QVariant(text)},
-         {kType, type},
-         {kProperties, QVariantMap{{QStringLiteral("start"), properties.value(QStringLiteral("start"))},
-                                   {QStringLiteral("end"), properties.value(QStringLiteral("end"))}}}});
 
     // Under the middle of the annotation's last line, in page-area coordinates.
     const QVariantMap last = record.value(kLines).toList().value(record.value(kLines).toList().size() - 1).toMap();
@@ -121,14 +121,13 @@ void ReaderAnnotationBox::selectClickedAnnotation(const QVariantMap &record)
 void ReaderAnnotationBox::selectClickedAnnotationText(const QVariantMap &record)
 {
     ReaderAnnotations *annotations = m_reader->annotations();
-    annotations->setAnnotationBoxData(record);
-    // The note box edits the clicked note itself, so its save updates that note.
+    // The note box edits the clicked note itself, so its save (and its remove) act on that note.
     QVariantMap note = record;
     note.remove(kLines);
     note.insert(kColor, record.value(QStringLiteral("colorHex"), record.value(kColor)));
-    annotations->setAnnotationBoxDataText(note);
+    if (!m_selection->interaction()->openNoteBox(note, true))
+        return;
     m_textIsNew = false;
-    m_selection->showTextToolbarValue();
     const QString text = textOf(record);
     emit noteFieldText(text);
     annotations->updateAnnotationJustText(text);
@@ -150,7 +149,9 @@ void ReaderAnnotationBox::setSelectionColor(const QColor &color, bool fromBox)
             if (m_selection->selectionType().isEmpty())
                 m_selection->setSelectionType(kHighlight);
             annotations->addAnnotation();
-            m_selection->setAnnotationBoxVisible(false);
+            // Saved: the box has nothing left to hold.
+            if (m_selection->annotationBoxVisible())
+                m_selection->interaction()->closeBox();
         }
     } else if (wanted != m_selection->selectionColor()) {
         m_selection->setSelectionColor(wanted);
@@ -166,7 +167,7 @@ void ReaderAnnotationBox::setSelectionColor(const QColor &color, bool fromBox)
     emit changed();
 }
 
-void ReaderAnnotationBox::selectWordsByStartAndEnd()
+bool ReaderAnnotationBox::selectWordsByStartAndEnd()
 {
     const QVariantMap properties = m_reader->annotations()->annotationBoxData().value(kProperties).toMap();
     const QVariantMap start = properties.value(QStringLiteral("start")).toMap();
@@ -187,15 +188,17 @@ void ReaderAnnotationBox::selectWordsByStartAndEnd()
     }
     if (startWord.isEmpty() && !words.isEmpty())
         startWord = words.constFirst().toMap();
-    m_selection->setDisableGestures(true);
-    m_selection->setCanPan(true);
     m_selection->setSelectionType(kHighlight);
     m_selection->setSelectionColor(ReaderSelection::selectionHighlightColor);
     if (endWord.isEmpty()) {
         qDebug() << "the annotation's words are not on this page";
-        return;
+        return false;
     }
+    // The box now holds the plain selection of the same words, unsaved.
     m_selection->setAnchors(startWord, endWord);
+    ReaderAnnotations *annotations = m_reader->annotations();
+    annotations->setDataIsNew(true);
+    return m_selection->interaction()->openFreshBox(annotations->selectionData(startWord, endWord));
 }
 
 void ReaderAnnotationBox::boxButtonPressed(const QString &name)
@@ -210,15 +213,14 @@ void ReaderAnnotationBox::boxButtonPressed(const QString &name)
     if (isFreshSelection()) {
         if (name == QLatin1String("remove")) {
             m_selection->clearAndCloseAnnotation(true);
-            m_selection->setAnnotationBoxVisible(false);
             view->setToolbarOpen(true);
         } else if (isType) {
-            m_selection->togglePressAnnotationButton(name, true);
+            // Saved in the first colour, and the tool stays in hand for the next drag.
             setSelectionColor(QColor::fromRgba(ReaderSelection::firstHighlightColor), false);
             m_selection->setSelectionType(name);
             m_selection->selectToolbar(name, true);
             annotations->addAnnotation();
-            m_selection->setAnnotationBoxVisible(false);
+            m_selection->interaction()->takeTool();
         }
         return;
     }
@@ -240,16 +242,12 @@ void ReaderAnnotationBox::boxButtonPressed(const QString &name)
         emit changed();
         return;
     }
-    if (isType)
-        m_selection->togglePressAnnotationButton(name, true);
-    setSelectionColor(QColor::fromRgba(ReaderSelection::selectionHighlightColor), false);
-    m_selection->setSelectionType(kHighlight);
-    selectWordsByStartAndEnd();
-    if (name == kHighlight) {
+    // The same type pressed again: a highlight is removed, an underline kept; either way its words
+    // become a plain selection in the box.
+    if (name == kHighlight)
         annotations->removeAnnotation();
-        // The box now acts on the plain selection of the same words.
-        m_selection->setAnnotationBoxVisible(true);
-    }
+    if (!selectWordsByStartAndEnd())
+        m_selection->clearAndCloseAnnotation(true);
     emit changed();
 }
 
@@ -273,6 +271,11 @@ QString ReaderAnnotationBox::revertText() const
     return textOf(m_reader->annotations()->annotationBoxData());
 }
 
+QString ReaderAnnotationBox::revertNoteText() const
+{
+    return textOf(m_reader->annotations()->annotationBoxDataText());
+}
+
 void ReaderAnnotationBox::anonntationBoxOpening(const QPointF &point)
 {
     ReaderAnnotations *annotations = m_reader->annotations();
@@ -292,17 +295,17 @@ void ReaderAnnotationBox::anonntationBoxOpening(const QPointF &point)
         if (lowest >= 0)
             y = lowest * view->pageDisplayHeight() + 50;
     }
-    m_selection->showTextToolbarValue();
     const double w = view->pageDisplayWidth() > 0 ? view->pageDisplayWidth() : 1;
     const double h = view->pageDisplayHeight() > 0 ? view->pageDisplayHeight() : 1;
-    annotations->setAnnotationBoxDataText(
-        {{kColor, QStringLiteral("#4634eb")},
+    m_selection->interaction()->openNoteBox(
+        QVariantMap{{kColor, QStringLiteral("#4634eb")},
          {kText, QString()},
          {kType, QStringLiteral("shape")},
          {kProperties, QVariantMap{{QStringLiteral("start"), QVariantMap()},
                                    {QStringLiteral("points"), QVariantList{QVariantMap{{QStringLiteral("x"), at.x() / w},
                                                                                       {QStringLiteral("y"), y / h}}}},
-                                   {QStringLiteral("end"), QVariantMap()}}}});
+                                   {QStringLiteral("end"), QVariantMap()}}}},
+        true);
     emit changed();
 }
 
@@ -310,10 +313,8 @@ void ReaderAnnotationBox::noteButtonPressed(const QString &name)
 {
     if (name == QLatin1String("remove")) {
         ReaderAnnotations *annotations = m_reader->annotations();
-        if (!m_textIsNew) {
-            annotations->setAnnotationBoxData(annotations->annotationBoxDataText());
-            annotations->removeAnnotation();
-        }
+        if (!m_textIsNew)
+            annotations->removeAnnotationOf(annotations->annotationBoxDataText());
     }
     m_selection->showTextToolbar(false);
 }

@@ -46,13 +46,15 @@ public:
     Q_INVOKABLE void selectClickedAnnotationText(const QVariantMap &record);
     // A colour of the box (fromBox) or of the colour toolbar was pressed.
     Q_INVOKABLE void setSelectionColor(const QColor &color, bool fromBox);
-    // The box's annotation becomes a plain selection of its words again.
-    Q_INVOKABLE void selectWordsByStartAndEnd();
+    // The box's annotation becomes a plain selection of its words again, in the box; false when
+    // its words are not on the shown page.
+    Q_INVOKABLE bool selectWordsByStartAndEnd();
     // "highlight", "underline", "text" or "remove" in the annotation box.
     Q_INVOKABLE void boxButtonPressed(const QString &name);
     Q_INVOKABLE void confirmText(const QString &text);
-    // The saved note text to put back into the field.
+    // The saved note text to put back into the annotation box's field, or the note box's.
     Q_INVOKABLE QString revertText() const;
+    Q_INVOKABLE QString revertNoteText() const;
     // Opens the note box for a new free note (the point's height does not matter).
     Q_INVOKABLE void anonntationBoxOpening(const QPointF &point);
     // "text", "close" or "remove" in the note box.

@@ -31,10 +31,10 @@ namespace pagora::reader {
 
 using namespace annotation_keys;
 
-void ReaderAnnotations::highlight(const QVariantMap &startWord, const QVariantMap &endWord)
+QVariantMap ReaderAnnotations::selectionData(const QVariantMap &startWord, const QVariantMap &endWord) const
 {
     if (endWord.isEmpty())
-        return;
+        return {};
     const QVariantList sb = startWord.value(QStringLiteral("boundary")).toList();
     const QVariantList eb = endWord.value(QStringLiteral("boundary")).toList();
     auto point = [](const QVariantList &b) {
@@ -51,6 +51,14 @@ void ReaderAnnotations::highlight(const QVariantMap &startWord, const QVariantMa
                                                          {QStringLiteral("word"), endWord.value(QStringLiteral("wordNumber"))}}}}}};
     if (!m_annotationBoxText.isEmpty())
         data.insert(kText, m_annotationBoxText);
+    return data;
+}
+
+void ReaderAnnotations::highlight(const QVariantMap &startWord, const QVariantMap &endWord)
+{
+    const QVariantMap data = selectionData(startWord, endWord);
+    if (data.isEmpty())
+        return;
     setAnnotationBoxData(data);
     setDataIsNew(true);
     if (m_reader->selection()->selectionColor() != ReaderSelection::selectionHighlightColor)
@@ -67,9 +75,17 @@ QString ReaderAnnotations::newTemporaryToken() const
 
 void ReaderAnnotations::addAnnotation()
 {
+    const QVariantMap held = m_annotationBoxData;
+    addAnnotationOf(held);
+    // What the box held is saved: the box no longer holds it (unless the saved mark opened in it).
+    if (held.value(kType).toString() != kBookmark && !held.isEmpty() && m_annotationBoxData == held)
+        setAnnotationBoxData({});
+}
+
+void ReaderAnnotations::addAnnotationOf(QVariantMap data)
+{
     setUpdating(true);
     const int page = m_reader->pageIndex();
-    QVariantMap data = m_annotationBoxData;
     data.insert(kPageIndex, page);
     const bool bookmark = data.value(kType).toString() == kBookmark;
     if (!bookmark) {
@@ -112,7 +128,6 @@ void ReaderAnnotations::addAnnotation()
     }
     if (!bookmark) {
         m_reader->layout()->refreshPage(page);
-        setAnnotationBoxData({});
         if (!m_reader->selection()->isDragging())
             m_reader->selection()->resetPoints();
         setUpdating(false);
@@ -140,11 +155,8 @@ void ReaderAnnotations::showSaved(int page, const QString &token, bool note)
         selection->box()->selectClickedAnnotationText(*drawn);
         return;
     }
-    setAnnotationBoxData({});
     selection->setSelectionType(drawn->value(kType).toString());
     selection->box()->selectClickedAnnotation(*drawn);
-    selection->setDisableGestures(true);
-    selection->setCanPan(false);
 }
 
 void ReaderAnnotations::updateAnnotation()
@@ -202,8 +214,12 @@ void ReaderAnnotations::updateAnnotation()
 
 void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
 {
-    // The annotation the box names, as stored: its own page and type, whichever page is shown.
-    QVariantMap data = m_annotationBoxData;
+    removeAnnotationOf(m_annotationBoxData, std::move(done));
+}
+
+void ReaderAnnotations::removeAnnotationOf(QVariantMap data, std::function<void(bool)> done)
+{
+    // The annotation named, as stored: its own page and type, whichever page is shown.
     const QString token = data.value(kToken).toString();
     if (const std::optional<QVariantMap> stored = storedAnnotation(token))
         data = *stored;

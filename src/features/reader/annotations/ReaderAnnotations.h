@@ -61,12 +61,21 @@ public:
     void createAnnotationsDataForPage(int page);
     std::optional<QVariantMap> createLineForAnn(const QVariantMap &annotation, int page) const;
 
-    // Builds annotationBoxData from a finished selection (start and end word maps).
+    // The annotation a finished selection makes (start and end word maps), in the selection's
+    // colour and type; empty without an end word.
+    QVariantMap selectionData(const QVariantMap &startWord, const QVariantMap &endWord) const;
+    // Builds annotationBoxData from a finished selection, and saves it at once when a highlight
+    // colour is chosen.
     Q_INVOKABLE void highlight(const QVariantMap &startWord, const QVariantMap &endWord);
+    // Saves what the annotation box holds (and the box no longer holds it).
     Q_INVOKABLE void addAnnotation();
+    // Saves a new highlight, underline or bookmark; the box is not touched.
+    void addAnnotationOf(QVariantMap data);
     Q_INVOKABLE void updateAnnotation();
     // done(true) when the service confirmed (or in a preview).
     void removeAnnotation(std::function<void(bool)> done = {});
+    // The same for the annotation named by data's token (a bookmark, a note), the box untouched.
+    void removeAnnotationOf(QVariantMap data, std::function<void(bool)> done = {});
     Q_INVOKABLE void removeAnnotationFromBox() { removeAnnotation(); }
     Q_INVOKABLE void AnnotationTexts();
     Q_INVOKABLE void addAnnotationTexts();

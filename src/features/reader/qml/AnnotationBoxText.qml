@@ -103,7 +103,7 @@ Item {
             onConfirm: root.box.confirmNote(field.text)
             onRevert: {
                 if (!root.annotations.updatingAnnotation)
-                    field.text = root.box.revertText()
+                    field.text = root.box.revertNoteText()
             }
         }
     }

@@ -382,9 +382,9 @@ void ReaderSearch::setBookmark(int page, bool on)
     ReaderAnnotations *annotations = m_reader->annotations();
     if (on) {
         setBookmarkToken(page, QString());
-        annotations->setAnnotationBoxData(
+        // Named to the save itself: an annotation box open meanwhile keeps what it holds.
+        annotations->addAnnotationOf(
             {{QStringLiteral("type"), QStringLiteral("bookmark")}, {QStringLiteral("properties"), emptyProperties}});
-        annotations->addAnnotation();
         return;
     }
     // While its add waits for the service the map holds an empty token; the bookmark itself is
@@ -398,10 +398,10 @@ void ReaderSearch::setBookmark(int page, bool on)
         removeBookmarkEntry(page);
         return;
     }
-    annotations->setAnnotationBoxData({{QStringLiteral("token"), token},
-                                       {QStringLiteral("type"), QStringLiteral("bookmark")},
-                                       {QStringLiteral("properties"), emptyProperties}});
-    annotations->removeAnnotation([this, page](bool) { removeBookmarkEntry(page); });
+    annotations->removeAnnotationOf({{QStringLiteral("token"), token},
+                                     {QStringLiteral("type"), QStringLiteral("bookmark")},
+                                     {QStringLiteral("properties"), emptyProperties}},
+                                    [this, page](bool) { removeBookmarkEntry(page); });
 }
 
 void ReaderSearch::setBookMark(int page)

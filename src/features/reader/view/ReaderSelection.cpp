@@ -26,6 +26,44 @@ ReaderSelection::ReaderSelection(ReaderController *reader)
     : QObject(reader), m_reader(reader), m_box(new ReaderAnnotationBox(reader, this)),
       m_interaction(new ReaderInteraction(reader, this))
 {
+    connect(m_interaction, &ReaderInteraction::stateChanged, this, &ReaderSelection::stateChanged);
+}
+
+void ReaderSelection::stateChanged()
+{
+    emit modeChanged();
+    emit annotationBoxChanged();
+    emit textToolbarChanged();
+}
+
+bool ReaderSelection::disableGestures() const
+{
+    return m_interaction->gesturesOff();
+}
+
+bool ReaderSelection::canPan() const
+{
+    return m_interaction->dragSelects();
+}
+
+bool ReaderSelection::isSelecting() const
+{
+    return m_interaction->selecting();
+}
+
+bool ReaderSelection::annotationBoxVisible() const
+{
+    return m_interaction->annotationBoxOpen();
+}
+
+bool ReaderSelection::textToolbarOpen() const
+{
+    return m_interaction->noteBoxOpen();
+}
+
+bool ReaderSelection::textToolbarEditing() const
+{
+    return m_interaction->noteBoxEditing();
 }
 
 void ReaderSelection::setSelectionColor(quint32 color)
@@ -42,30 +80,6 @@ void ReaderSelection::setSelectionType(const QString &type)
         return;
     m_selectionType = type;
     emit selectionChanged();
-}
-
-void ReaderSelection::setDisableGestures(bool value)
-{
-    if (m_disableGestures == value)
-        return;
-    m_disableGestures = value;
-    emit modeChanged();
-}
-
-void ReaderSelection::setCanPan(bool value)
-{
-    if (m_canPan == value)
-        return;
-    m_canPan = value;
-    emit modeChanged();
-}
-
-void ReaderSelection::setAnnotationBoxVisible(bool visible)
-{
-    if (m_annotationBoxVisible == visible)
-        return;
-    m_annotationBoxVisible = visible;
-    emit annotationBoxChanged();
 }
 
 void ReaderSelection::setAnnotationBoxAnchor(const QPointF &anchor)
@@ -95,11 +109,12 @@ void ReaderSelection::pointerPressed(const QPointF &position)
     m_lastPosition = position;
     // With a tool in hand a press on a saved annotation may be a click on it: the selection
     // starts only once the pointer moves.
-    m_pendingAnnotation = (m_disableGestures && m_canPan) ? annotationAt(position) : QVariantMap();
+    m_pendingAnnotation = m_interaction->pageState() == ReaderInteraction::State::ToolMode ? annotationAt(position)
+                                                                                         : QVariantMap();
     if (!m_pendingAnnotation.isEmpty())
         return;
     onMoveStart(position);
-    if (!m_disableGestures) {
+    if (!disableGestures()) {
         m_longPressTimer = shell::Timers::instance()->singleShot(kLongPressMs, this, [this] {
             m_longPressTimer = 0;
             if (m_pressed && !m_moved) {
@@ -132,7 +147,7 @@ QString ReaderSelection::pointerMoved(const QPointF &position)
         onLongPressMove(position);
         return QStringLiteral("select");
     }
-    if (m_disableGestures) {
+    if (disableGestures()) {
         onMoveUpdate(position, delta);
         return QStringLiteral("select");
     }
@@ -158,13 +173,13 @@ void ReaderSelection::pointerReleased(const QPointF &position)
         onLongPressEnd();
         return;
     }
-    const bool wasPlain = !m_disableGestures;
+    const bool wasPlain = !disableGestures();
     onMoveEnd();
     if (wasPlain && !m_moved) {
         const QVariantMap hit = annotationAt(position);
         if (!hit.isEmpty())
             openAnnotation(hit);
-        else if (m_annotationBoxVisible)
+        else if (annotationBoxVisible())
             clearAndCloseAnnotation(true);
     }
 }
@@ -192,14 +207,17 @@ void ReaderSelection::openAnnotation(const QVariantMap &hit)
 
 void ReaderSelection::onMoveStart(const QPointF &position)
 {
-    if (m_disableGestures && m_canPan && !m_isSelecting)
+    if (m_interaction->pageState() == ReaderInteraction::State::ToolMode) {
+        // With a tool in hand a press starts a new selection.
         resetPoints();
-    if (!m_disableGestures) {
+        m_interaction->beginSelection();
+    }
+    if (!disableGestures()) {
         m_isTouching = true;
         m_tapPoint = position;
         return;
     }
-    if (m_canPan)
+    if (canPan())
         onPan(position);
     else
         onTap(position);
@@ -208,34 +226,33 @@ void ReaderSelection::onMoveStart(const QPointF &position)
 void ReaderSelection::onMoveUpdate(const QPointF &position, const QPointF &delta)
 {
     ReaderView *view = m_reader->view();
-    if (view->zoomScale() > ReaderView::kFittedZoom && !m_disableGestures && !m_canPan) {
+    if (view->zoomScale() > ReaderView::kFittedZoom && !disableGestures()) {
         m_isTouching = true;
         view->panBy(delta.x(), delta.y());
         return;
     }
-    if (m_disableGestures && m_canPan)
+    if (canPan())
         onPan(position);
-    else if (m_disableGestures)
+    else if (disableGestures())
         onTap(position);
 }
 
 void ReaderSelection::onMoveEnd()
 {
-    if (m_disableGestures && m_canPan)
+    if (canPan())
         onPanEnd();
-    m_isSelecting = false;
+    if (isSelecting())
+        m_interaction->endSelection();
     m_isTouching = false;
     emit modeChanged();
 }
 
 void ReaderSelection::onLongPressStart(const QPointF &position)
 {
-    QVariantMap data = m_reader->annotations()->annotationBoxData();
-    data.insert(QStringLiteral("type"), kHighlight);
-    m_reader->annotations()->setAnnotationBoxData(data);
     setSelectionType(kHighlight);
-    setCanPan(true);
-    setDisableGestures(true);
+    resetPoints();
+    if (!m_interaction->beginSelection())
+        return;
     onMoveStart(position);
 }
 
@@ -246,8 +263,7 @@ void ReaderSelection::onLongPressMove(const QPointF &position)
 
 void ReaderSelection::onLongPressEnd()
 {
-    setCanPan(false);
-    setDisableGestures(false);
+    // The selection goes to the box (or, with nothing under it, the page is read again).
     onPanEnd();
     setSelectionType(QString());
     m_reader->view()->setSelectedToolbar(QString());
@@ -255,7 +271,7 @@ void ReaderSelection::onLongPressEnd()
 
 void ReaderSelection::onMouseHover(const QPointF &position)
 {
-    if (!m_disableGestures)
+    if (!disableGestures())
         return;
     const QPointF point = getEventPosition(position);
     if (point != m_lastPagePoint) {
@@ -293,17 +309,13 @@ QVariantMap ReaderSelection::wordAt(const QPointF &pagePoint, QVariantMap *line)
 
 void ReaderSelection::onPan(const QPointF &position)
 {
-    if (!m_disableGestures || !m_canPan)
+    if (!isSelecting())
         return;
     const QPointF point = pagePointOf(position);
     if (!m_hasStartPoint) {
-        setAnnotationBoxVisible(false);
         m_tapPoint = position;
         m_hasStartPoint = true;
         m_selectionStartPoint = point;
-        m_isSelecting = true;
-        setDisableGestures(true);
-        setCanPan(true);
         QVariantMap line;
         const QVariantMap word = wordAt(point, &line);
         m_startWord = word;
@@ -313,7 +325,7 @@ void ReaderSelection::onPan(const QPointF &position)
             m_line = line;
         if (!word.isEmpty())
             selectWordConditionByLinesAndCols();
-    } else if (m_isSelecting) {
+    } else {
         m_selectionEndPoint = point;
         QVariantMap line;
         const QVariantMap word = wordAt(point, &line);
@@ -359,13 +371,12 @@ void ReaderSelection::selectWordConditionByLinesAndCols()
 
 void ReaderSelection::onPanEnd()
 {
-    if (!m_isSelecting) {
+    if (!isSelecting()) {
+        // Everything of a selection is forgotten; an open box goes with its data.
         resetPoints();
         setAnnotationBoxAnchor({});
-        m_reader->annotations()->setAnnotationBoxData({});
-        setAnnotationBoxVisible(false);
-        if (m_reader->annotations()->annotationBoxExpanded())
-            m_reader->annotations()->openAnnotationTextBoxToggle();
+        if (annotationBoxVisible())
+            m_interaction->closeBox();
         return;
     }
     highlitWord();
@@ -373,21 +384,29 @@ void ReaderSelection::onPanEnd()
 
 void ReaderSelection::highlitWord()
 {
-    m_isSelecting = false;
-    emit modeChanged();
-    if (m_endWord.isEmpty())
+    if (!isSelecting())
         return;
-    const bool plain = m_selectionColor == selectionHighlightColor;
+    ReaderAnnotations *annotations = m_reader->annotations();
+    const QVariantMap data = annotations->selectionData(m_startWord, m_endWord);
+    if (data.isEmpty()) {
+        m_interaction->endSelection();
+        return;
+    }
     setAnnotationBoxAnchor(m_lastPagePoint);
-    // Builds the box's data, and saves it at once when a highlight colour is chosen.
-    m_reader->annotations()->highlight(m_startWord, m_endWord);
-    if (plain)
-        setAnnotationBoxVisible(true);
+    if (m_selectionColor == selectionHighlightColor) {
+        // A plain selection opens the box on it, unsaved.
+        annotations->setDataIsNew(true);
+        m_interaction->openFreshBox(data);
+        return;
+    }
+    // A highlight colour is chosen (a tool in hand): saved at once, and the tool stays in hand.
+    m_interaction->endSelection();
+    annotations->addAnnotationOf(data);
 }
 
 void ReaderSelection::onTap(const QPointF &position)
 {
-    if (!m_disableGestures) {
+    if (!disableGestures()) {
         emit unfocusNotes();
         m_reader->view()->setToolbarOpen(false);
         m_reader->view()->setSelectedToolbar(QString());
@@ -396,163 +415,8 @@ void ReaderSelection::onTap(const QPointF &position)
     m_isTouching = true;
     m_tapPoint = position;
     emit unfocusNotes();
-    if (!m_reader->annotations()->annotationBoxData().isEmpty())
+    if (annotationBoxVisible())
         clearAndCloseAnnotation(true);
-}
-
-// --- Tools ---
-
-bool ReaderSelection::boxShowsSavedMark() const
-{
-    // Only an open box on a saved highlight or underline changes it: data left from a box that
-    // closed (a note's, another page's) is never sent.
-    const std::optional<QVariantMap> stored = m_reader->annotations()->storedAnnotation(
-        m_reader->annotations()->annotationBoxData().value(QStringLiteral("token")).toString());
-    return m_annotationBoxVisible && stored && ReaderAnnotations::isMark(*stored);
-}
-
-bool ReaderSelection::checkSelected(const QString &name) const
-{
-    if (name == kHighlight || name == kUnderline)
-        return m_selectionType == name && m_disableGestures && m_canPan;
-    return m_reader->view()->selectedToolbar() == name;
-}
-
-void ReaderSelection::selectToolbar(const QString &name, bool force)
-{
-    ReaderView *view = m_reader->view();
-    ReaderAnnotations *annotations = m_reader->annotations();
-    if (name != view->selectedToolbar() || force) {
-        view->setSelectedToolbar(name);
-        QVariantMap data = annotations->annotationBoxData();
-        if (!data.isEmpty()) {
-            data.insert(QStringLiteral("type"), m_selectionType);
-            annotations->setAnnotationBoxData(data);
-            if (boxShowsSavedMark())
-                annotations->updateAnnotation();
-        }
-        return;
-    }
-    if (name == QLatin1String("text"))
-        closeTextToolbar();
-    onPanEnd();
-    view->setSelectedToolbar(QStringLiteral("toolbar"));
-}
-
-void ReaderSelection::togglePressAnnotationButton(const QString &type, bool fromBox)
-{
-    ReaderAnnotations *annotations = m_reader->annotations();
-    if (fromBox) {
-        setDisableGestures(true);
-        setCanPan(true);
-        QVariantMap data = annotations->annotationBoxData();
-        if (m_selectionType != type && !data.isEmpty()) {
-            data.insert(QStringLiteral("type"), m_selectionType);
-            annotations->setAnnotationBoxData(data);
-            if (boxShowsSavedMark())
-                annotations->updateAnnotation();
-        }
-        return;
-    }
-    if (m_selectionType == type) {
-        if (m_disableGestures) {
-            setDisableGestures(false);
-            setCanPan(false);
-            m_isTouching = true;
-            clearAndCloseAnnotation(true);
-        } else {
-            setDisableGestures(true);
-            setCanPan(true);
-        }
-        resetToFirstHighlightColor();
-        return;
-    }
-    setDisableGestures(true);
-    setCanPan(true);
-    resetToFirstHighlightColor();
-    selectToolbar(type, true);
-    setSelectionType(type);
-}
-
-void ReaderSelection::clearAndCloseAnnotation(bool clearWords)
-{
-    qDebug() << "clear and close annotations";
-    emit unfocusNotes();
-    ReaderAnnotations *annotations = m_reader->annotations();
-    annotations->setAnnotationBoxData({});
-    if (annotations->annotationBoxExpanded())
-        annotations->openAnnotationTextBoxToggle();
-    setAnnotationBoxVisible(false);
-    annotations->updateAnnotationText(QString());
-    onPanEnd();
-    // Closing leaves the tools too, so the next selection is a plain one for the box.
-    resetSelectionColor();
-    resetForClicking();
-    if (clearWords)
-        clearSelection();
-}
-
-void ReaderSelection::resetForClicking()
-{
-    setSelectionType(QString());
-    setDisableGestures(false);
-    setCanPan(false);
-    m_isSelecting = false;
-    emit modeChanged();
-}
-
-void ReaderSelection::resetSelectionColor()
-{
-    setSelectionColor(selectionHighlightColor);
-}
-
-void ReaderSelection::resetToFirstHighlightColor()
-{
-    setSelectionColor(firstHighlightColor);
-}
-
-void ReaderSelection::showTextToolbar(bool value)
-{
-    m_textToolbarOpen = value;
-    m_textToolbarEditing = false;
-    if (!value)
-        forgetNoteBox();
-    emit textToolbarChanged();
-}
-
-void ReaderSelection::forgetNoteBox()
-{
-    // The note box's data lives only while the note box is open; a clicked note was also put in
-    // the annotation box's data (for its remove button), which goes with it.
-    ReaderAnnotations *annotations = m_reader->annotations();
-    if (!annotations->annotationBoxDataText().isEmpty())
-        annotations->setAnnotationBoxDataText({});
-    if (annotations->annotationBoxData().value(QStringLiteral("type")).toString() == QLatin1String("shape"))
-        annotations->setAnnotationBoxData({});
-}
-
-void ReaderSelection::showTextToolbarValue()
-{
-    m_textToolbarOpen = true;
-    m_textToolbarEditing = true;
-    emit textToolbarChanged();
-}
-
-void ReaderSelection::closeTextToolbar()
-{
-    m_textToolbarOpen = false;
-    m_textToolbarEditing = false;
-    forgetNoteBox();
-    emit textToolbarChanged();
-    emit unfocusNotes();
-}
-
-void ReaderSelection::closeAnnotationBox()
-{
-    // The box's data lives only while the box is open.
-    setAnnotationBoxVisible(false);
-    m_reader->annotations()->setAnnotationBoxData({});
-    emit annotationBoxClosed();
 }
 
 void ReaderSelection::clearSelection()
@@ -589,9 +453,11 @@ void ReaderSelection::setAnchors(const QVariantMap &startWord, const QVariantMap
 
 void ReaderSelection::showPagingToolbar()
 {
-    setDisableGestures(false);
-    setCanPan(false);
+    // A drag running is ended (handed on as its release would); a tool in hand is put down, and
+    // an open box closes.
     onPanEnd();
+    if (m_interaction->pageState() == ReaderInteraction::State::ToolMode)
+        m_interaction->putToolDown();
 }
 
 } // namespace pagora::reader

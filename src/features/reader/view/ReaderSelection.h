@@ -17,9 +17,9 @@ class ReaderInteraction;
 // the view's transform, finds the word under the pointer, keeps the run of selected words, and
 // owns the reader's tool modes (selection type, highlight/underline tools) and their resets.
 //
-// Modes: normal (a drag pages or pans; a long press starts a selection), selecting
-// (`disableGestures` and `canPan`: drags extend the selection) and an annotation shown
-// (`disableGestures` only: a tap closes it).
+// Which input the page takes is the interaction state's (ReaderInteraction): the operations here
+// ask it for its transitions, and the flags QML reads (disableGestures, canPan, isSelecting, the
+// boxes' visibility) are read from it.
 class ReaderSelection : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,8 @@ class ReaderSelection : public QObject
     Q_PROPERTY(quint32 selectionColor READ selectionColor WRITE setSelectionColor NOTIFY selectionChanged)
     Q_PROPERTY(QColor selectionQColor READ selectionQColor NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionType READ selectionType WRITE setSelectionType NOTIFY selectionChanged)
-    Q_PROPERTY(bool disableGestures READ disableGestures WRITE setDisableGestures NOTIFY modeChanged)
-    Q_PROPERTY(bool canPan READ canPan WRITE setCanPan NOTIFY modeChanged)
+    Q_PROPERTY(bool disableGestures READ disableGestures NOTIFY modeChanged)
+    Q_PROPERTY(bool canPan READ canPan NOTIFY modeChanged)
     Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY modeChanged)
     Q_PROPERTY(bool annotationBoxVisible READ annotationBoxVisible NOTIFY annotationBoxChanged)
     Q_PROPERTY(QPointF annotationBoxAnchor READ annotationBoxAnchor NOTIFY annotationBoxChanged)
@@ -61,23 +61,22 @@ public:
     QColor selectionQColor() const { return QColor::fromRgba(m_selectionColor); }
     QString selectionType() const { return m_selectionType; }
     Q_INVOKABLE void setSelectionType(const QString &type);
-    bool isDragging() const { return m_isSelecting; }
-    bool disableGestures() const { return m_disableGestures; }
-    Q_INVOKABLE void setDisableGestures(bool value);
-    bool canPan() const { return m_canPan; }
-    Q_INVOKABLE void setCanPan(bool value);
-    bool isSelecting() const { return m_isSelecting; }
-    bool annotationBoxVisible() const { return m_annotationBoxVisible; }
-    void setAnnotationBoxVisible(bool visible);
+    bool isDragging() const { return isSelecting(); }
+    // The page's gestures are off (a selection drag, a tool in hand, a saved annotation's box).
+    bool disableGestures() const;
+    // A drag selects (a selection running, or a tool in hand); the gallery does not scroll.
+    bool canPan() const;
+    bool isSelecting() const;
+    bool annotationBoxVisible() const;
     QPointF annotationBoxAnchor() const { return m_annotationBoxAnchor; }
     void setAnnotationBoxAnchor(const QPointF &anchor);
-    bool textToolbarOpen() const { return m_textToolbarOpen; }
-    bool textToolbarEditing() const { return m_textToolbarEditing; }
+    bool textToolbarOpen() const;
+    bool textToolbarEditing() const;
     bool hasStartWord() const { return !m_startWord.isEmpty(); }
     QPointF lastPagePoint() const { return m_lastPagePoint; }
     QVariantMap startWord() const { return m_startWord; }
     ReaderAnnotationBox *box() const { return m_box; }
-    // The named state the flags make, and the input the page takes in it.
+    // The named interaction state, and the input the page takes in it.
     ReaderInteraction *interaction() const { return m_interaction; }
     // The range is applied from these anchors (turning a saved annotation back into a selection).
     void setAnchors(const QVariantMap &startWord, const QVariantMap &endWord);
@@ -120,7 +119,9 @@ public:
     void resetSelectionColor();
     // The first highlight colour, which the highlight and underline tools draw with.
     void resetToFirstHighlightColor();
+    // Closes the note box (false), or shows an open one without its field (true).
     Q_INVOKABLE void showTextToolbar(bool value);
+    // Shows the open note box with its field.
     void showTextToolbarValue();
     Q_INVOKABLE void closeTextToolbar();
     void closeAnnotationBox();
@@ -145,7 +146,9 @@ private:
     QPointF layoutPointOf(const QPointF &pagePoint) const;
     void openAnnotation(const QVariantMap &hit);
     void cancelLongPress();
-    void forgetNoteBox();
+    void stateChanged();
+    // Leaves an open annotation box with its selection (a tool is taken over it).
+    void dropOpenBox();
     QVariantMap wordAt(const QPointF &pagePoint, QVariantMap *line) const;
 
     ReaderController *m_reader;
@@ -153,14 +156,8 @@ private:
     ReaderInteraction *m_interaction;
     quint32 m_selectionColor = selectionHighlightColor;
     QString m_selectionType = QStringLiteral("highlight");
-    bool m_disableGestures = false;
-    bool m_canPan = false;
     bool m_isTouching = false;
-    bool m_isSelecting = false;
-    bool m_annotationBoxVisible = false;
     QPointF m_annotationBoxAnchor;
-    bool m_textToolbarOpen = false;
-    bool m_textToolbarEditing = false;
     QVariantMap m_startWord;
     QVariantMap m_endWord;
     QVariantMap m_startLine;
