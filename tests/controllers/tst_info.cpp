@@ -17,9 +17,9 @@
 #include "shell/Navigator.h"
 #include "shell/SchemeHandlers.h"
 #include "shell/SystemBrowser.h"
-#include "shell/ToolkitTranslation.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcessEnvironment>
@@ -311,21 +311,33 @@ private slots:
         host.shoot(shotDir, QStringLiteral("EmailDialog-no-mail-program"), false);
     }
 
-    // The picture chooser of the form speaks Persian, as the client sets it up at start: its
-    // buttons and labels are Persian, its filter reads name first and patterns left to right, and
-    // the patterns still choose what is listed.
+    // The picture chooser of the form speaks Persian and reads right to left, at both sides of
+    // the wider-screen switch: its buttons and labels, each row's name, size and date (Persian
+    // units, calendar and digits, set from the start edge), its filter whole, name first and
+    // patterns left to right; the patterns still choose what is listed, and the chosen picture
+    // becomes an attachment.
+    void fileChooserInPersian_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("650 light") << false;
+        QTest::newRow("651 dark") << true;
+    }
     void fileChooserInPersian()
     {
-        QVERIFY(shell::installToolkitTranslation());
+        QFETCH(bool, dark);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
+        const QDateTime changed(QDate(2027, 1, 3), QTime(12, 5));
         for (const QString &name : {QStringLiteral("cover.png"), QStringLiteral("notes.txt")}) {
             QFile file(folder.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("x");
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(1536, 'x'));
+            QVERIFY(file.flush()); // written before its time is set, or the write sets it again
+            QVERIFY(file.setFileTime(changed, QFileDevice::FileModificationTime));
         }
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("albums")));
         info::ContactUsController contact;
-        ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
+        ScreenHost host(QStringLiteral("ContactUsScreen"), dark, &contact);
         QVERIFY(host.exposed);
         host.click(QStringLiteral("contactEmailText"));
         QTRY_VERIFY(host.find(QStringLiteral("emailDialog"))->property("opened").toBool());
@@ -333,24 +345,22 @@ private slots:
         QVERIFY(chooser);
         chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
         host.click(QStringLiteral("emailChooseFile"));
-        QTRY_VERIFY(chooser->property("visible").toBool());
-        // Every visible button text, label text and file name of the open chooser, and its filter.
-        QStringList buttons, labels, files;
+        QTRY_VERIFY(chooser->property("opened").toBool());
+
+        // Every visible row by its name, the visible button texts and label texts of the chooser.
+        QMap<QString, QQuickItem *> rows;
+        QStringList buttons, labels;
         QQuickItem *filter = nullptr;
-        QObject *dialog = nullptr;
         const auto look = [&] {
+            rows.clear();
             buttons.clear();
             labels.clear();
-            files.clear();
-            filter = nullptr;
             std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
                 if (!item->isVisible())
                     return;
                 const QString text = item->property("text").toString();
-                if (item->parent() && item->parent()->inherits("QQuickFileDialogImpl"))
-                    dialog = item->parent();
-                if (item->objectName().startsWith(QLatin1String("fileDialogDelegate")))
-                    files << item->property("fileName").toString();
+                if (item->objectName().startsWith(QLatin1String("fileChooserRow")) && item->inherits("QQuickItemDelegate"))
+                    rows.insert(item->property("fileName").toString(), item);
                 else if (item->inherits("QQuickComboBox"))
                     filter = item;
                 else if (item->inherits("QQuickAbstractButton") && !text.isEmpty())
@@ -367,22 +377,56 @@ private slots:
         };
         QTRY_VERIFY([&] {
             look();
-            return buttons.contains(QStringLiteral("انتخاب")) && buttons.contains(QStringLiteral("انصراف")) && filter
-                && files.size() == 1;
+            return rows.size() == 2 && filter;
         }());
+        QCOMPARE(rows.keys(), (QStringList{QStringLiteral("albums"), QStringLiteral("cover.png")}));
+        QVERIFY2(buttons.contains(QStringLiteral("انتخاب")) && buttons.contains(QStringLiteral("انصراف")),
+                 qPrintable(buttons.join(QLatin1Char('|'))));
         for (const QString &text : std::as_const(buttons)) {
             QVERIFY2(!text.contains(QLatin1String("Open"), Qt::CaseInsensitive), qPrintable(text));
             QVERIFY2(!text.contains(QLatin1String("Cancel"), Qt::CaseInsensitive), qPrintable(text));
         }
         QVERIFY2(labels.contains(QStringLiteral("نوع فایل")), qPrintable(labels.join(QLatin1Char('|'))));
-        QVERIFY2(!labels.contains(QStringLiteral("Filter")), qPrintable(labels.join(QLatin1Char('|'))));
-        QCOMPARE(files, QStringList{QStringLiteral("cover.png")});
 
-        // The filter as drawn right to left: the name rightmost, then the bracketed patterns in
-        // their own order from left to right, each bracket on its own side.
+        // The folder first, then the picture; each row's texts in Persian, from the start edge.
+        QVERIFY(rows.value(QStringLiteral("albums"))->y() < rows.value(QStringLiteral("cover.png"))->y());
+        const auto part = [](QQuickItem *row, const QString &name) {
+            return qobject_cast<QQuickItem *>(ScreenHost::findIn(row, name));
+        };
+        QQuickItem *picture = rows.value(QStringLiteral("cover.png"));
+        QQuickItem *name = part(picture, QStringLiteral("fileChooserRowName"));
+        QQuickItem *size = part(picture, QStringLiteral("fileChooserRowSize"));
+        QQuickItem *date = part(picture, QStringLiteral("fileChooserRowDate"));
+        QVERIFY(name && size && date);
+        QVERIFY(size->isVisible());
+        QCOMPARE(size->property("text").toString(), QStringLiteral("۱٫۵ کیلوبایت"));
+        QCOMPARE(date->property("text").toString(), QStringLiteral("۱۴۰۵/۱۰/۱۳ ۱۲:۰۵"));
+        QVERIFY(!part(rows.value(QStringLiteral("albums")), QStringLiteral("fileChooserRowSize"))->isVisible());
+        // Where the text is drawn in the window: its right edge, its left edge.
+        const auto rightOf = [](QQuickItem *text) {
+            const qreal drawn = text->property("contentWidth").toReal();
+            const bool right = text->property("effectiveHorizontalAlignment").toInt() == Qt::AlignRight;
+            return text->mapToScene(QPointF(right ? text->width() : drawn, 0)).x();
+        };
+        const auto leftOf = [&](QQuickItem *text) { return rightOf(text) - text->property("contentWidth").toReal(); };
+        const qreal rowRight = picture->mapToScene(QPointF(picture->width(), 0)).x();
+        const qreal rowLeft = picture->mapToScene(QPointF(0, 0)).x();
+        // Name and size start together next to the icon at the right; the date ends at the left.
+        QCOMPARE(rightOf(size), rightOf(name));
+        QVERIFY2(rowRight - rightOf(name) < 60, qPrintable(QStringLiteral("%1 of %2").arg(rightOf(name)).arg(rowRight)));
+        QVERIFY2(leftOf(date) - rowLeft < 20, qPrintable(QStringLiteral("%1 from %2").arg(leftOf(date)).arg(rowLeft)));
+        QVERIFY(leftOf(date) + date->property("contentWidth").toReal() < leftOf(size));
+
+        // The filter reads whole, the name rightmost and then the bracketed patterns in their
+        // own order from left to right, each bracket drawn as itself.
         const QString shown = filter->property("displayText").toString();
-        const QString name = shown.section(QLatin1Char(' '), 0, 0);
-        QVERIFY2(!name.isEmpty() && name.front().script() == QChar::Script_Arabic, qPrintable(shown));
+        auto *field = filter->property("contentItem").value<QQuickItem *>();
+        QVERIFY(field);
+        const qreal room = field->width() - field->property("leftPadding").toReal() - field->property("rightPadding").toReal();
+        QVERIFY2(field->property("contentWidth").toReal() <= room,
+                 qPrintable(QStringLiteral("«%1» needs %2 of %3").arg(shown).arg(field->property("contentWidth").toReal()).arg(room)));
+        const QString filterName = shown.section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(!filterName.isEmpty() && filterName.front().script() == QChar::Script_Arabic, qPrintable(shown));
         QTextLayout layout(shown, filter->property("font").value<QFont>());
         QTextOption option;
         option.setTextDirection(Qt::RightToLeft);
@@ -392,13 +436,12 @@ private slots:
         line.setLineWidth(2000);
         layout.endLayout();
         // Cursor places between two characters of the same part, where the place is unambiguous.
-        const auto within = [&](const QString &part, int offset) { return line.cursorToX(shown.indexOf(part) + offset); };
+        const auto within = [&](const QString &text, int offset) { return line.cursorToX(shown.indexOf(text) + offset); };
         const QList<qreal> order{within(QStringLiteral("(*"), 1), within(QStringLiteral("*.jpg"), 2),
                                  within(QStringLiteral("*.bmp"), 2), within(QStringLiteral("p)"), 1),
-                                 within(name, 2)};
+                                 within(filterName, 2)};
         for (int n = 1; n < order.size(); ++n)
             QVERIFY2(order[n - 1] < order[n], qPrintable(QStringLiteral("part %1 of «%2» is out of place").arg(n).arg(shown)));
-        // Each bracket is drawn as itself, the opening one left of the closing one.
         QList<qreal> openings, closings;
         for (const QGlyphRun &run : line.glyphRuns()) {
             const quint32 opening = run.rawFont().glyphIndexesForString(QStringLiteral("(")).value(0);
@@ -415,12 +458,15 @@ private slots:
         QCOMPARE(openings.size(), 1);
         QCOMPARE(closings.size(), 1);
         QVERIFY2(openings.first() < closings.first(), qPrintable(shown));
+        host.shoot(shotDir, QStringLiteral("EmailDialog-chooser"), dark);
 
+        // Choosing the picture and pressing «انتخاب» attaches it.
+        QTest::mouseClick(host.window, Qt::LeftButton, {}, picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2)).toPoint());
+        host.click(QStringLiteral("fileChooserAccept"));
+        QTRY_VERIFY(!chooser->property("visible").toBool());
+        QTRY_VERIFY(host.shows(QStringLiteral("emailAttachment0")));
+        QCOMPARE(contact.emailForm()->attachments()->paths(), QStringList{folder.filePath(QStringLiteral("cover.png"))});
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        host.shoot(shotDir, QStringLiteral("EmailDialog-chooser"), false);
-        QMetaObject::invokeMethod(chooser, "reject");
     }
 
     void xdgEmailArguments()

@@ -6,6 +6,7 @@
 #include "shell/VirtualTimers.h"
 #include "ui/cpp/CoverCache.h"
 #include "ui/cpp/CoverGrid.h"
+#include "ui/cpp/FileChooserTexts.h"
 #include "ui/cpp/Fonts.h"
 #include "support/MiniHttpServer.h"
 
@@ -111,6 +112,8 @@ private slots:
     void directionIconsFollowTheLayout();
     void toastFollowsTheShellModel();
     void paletteFollowsTheme();
+    void fileSizeInPersian_data();
+    void fileSizeInPersian();
     void paletteFromHex_data();
     void paletteFromHex();
     void coverColumns_data();
@@ -159,6 +162,7 @@ void TestWidgets::widgetsHaveNames_data()
         {"Books { columns: 4 }", "booksTap"},
         {"Toast { text: \"x\"; shown: true }", "toastText"},
         {"CustomDialog { Component.onCompleted: open() }", "customDialogConfirm"},
+        {"FileChooser { nameFilters: [\"a (*.png)\"]; Component.onCompleted: open() }", "fileChooserAccept"},
         {"RatingPopUp { Component.onCompleted: open() }", "ratingRate"},
         {"RatingPopUp { Component.onCompleted: open() }", "ratingLater"},
         {"RatingPopUp { Component.onCompleted: open() }", "ratingNever"},
@@ -401,6 +405,26 @@ void TestWidgets::paletteFollowsTheme()
     // What is drawn on the dark background is light (icons and labels of the reader's toolbar).
     QCOMPARE(colorOf(probe, "ink"), QColor(0xE8, 0xE1, 0xE6));
     QCOMPARE(colorOf(probe, "surfaceInk"), QColor(0xE8, 0xE1, 0xE6));
+}
+
+void TestWidgets::fileSizeInPersian_data()
+{
+    QTest::addColumn<double>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing") << 0.0 << QStringLiteral("۰ بایت");
+    QTest::newRow("bytes") << 1023.0 << QStringLiteral("۱۰۲۳ بایت");
+    QTest::newRow("one kilobyte") << 1024.0 << QStringLiteral("۱ کیلوبایت");
+    QTest::newRow("a half") << 1536.0 << QStringLiteral("۱٫۵ کیلوبایت");
+    QTest::newRow("rounds up a unit") << 1048570.0 << QStringLiteral("۱ مگابایت");
+    QTest::newRow("megabytes") << 3.3 * 1024 * 1024 << QStringLiteral("۳٫۳ مگابایت");
+    QTest::newRow("gigabytes") << 5.0 * 1024 * 1024 * 1024 << QStringLiteral("۵ گیگابایت");
+}
+
+void TestWidgets::fileSizeInPersian()
+{
+    QFETCH(double, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(pagora::ui::FileChooserTexts::sizeText(bytes), text);
 }
 
 void TestWidgets::paletteFromHex_data()

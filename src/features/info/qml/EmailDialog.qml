@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pagora.Shell as Shell
 import Pagora.Features
@@ -192,18 +191,11 @@ Popup {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: chooser
         objectName: "emailFileChooser"
         title: "انتخاب فایل"
-        // In Persian: the desktop's own words for these buttons are English where it has no
-        // Persian table.
-        acceptLabel: "انتخاب"
-        rejectLabel: "انصراف"
-        // The patterns are forced left to right from their opening bracket to the end of the text,
-        // so they read in their own order after the Persian name, each bracket drawn unmirrored.
-        // The mark stands before the bracket, where the dialog's reading of the patterns skips it.
-        nameFilters: ["تصویرها " + String.fromCharCode(0x202d) + "(*.jpg *.jpeg *.png *.webp *.bmp)"]
+        nameFilters: ["تصویرها (*.jpg *.jpeg *.png *.webp *.bmp)"]
         onAccepted: root.form.addAttachment(chooser.selectedFile)
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Pagora.Shell as Shell
 import Pagora.Features
@@ -325,12 +324,11 @@ Page {
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: pictureChooser
         objectName: "editProfilePictureChooser"
         title: "تصاویر گوشی شما"
-        // Patterns forced left to right after the Persian name (see the e-mail form's chooser).
-        nameFilters: ["تصویرها " + String.fromCharCode(0x202d) + "(*.jpg *.jpeg *.png *.webp *.bmp)"]
+        nameFilters: ["تصویرها (*.jpg *.jpeg *.png *.webp *.bmp)"]
         onAccepted: page.controller.imgFromGallery(pictureChooser.selectedFile)
     }
 }
