@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QString catalogue = qEnvironmentVariable("PAGORA_BENCH_CATALOGUE");
     if (catalogue.isEmpty())
-        catalogue = QDir::temp().filePath(QStringLiteral("pagora-bench-catalogue"));
+        catalogue = QDir::temp().filePath(QStringLiteral("pagora-bench-catalogue-v3"));
     if (!QFile::exists(catalogue + QStringLiteral("/catalogue.json"))) {
         std::fprintf(stderr, "no demo catalogue in %s (scripts/bench.sh makes it)\n", qPrintable(catalogue));
         return 1;

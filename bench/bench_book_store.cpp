@@ -53,7 +53,7 @@ QString demoArchive()
     const QString given = qEnvironmentVariable("PAGORA_BENCH_ARCHIVE");
     if (!given.isEmpty())
         return given;
-    const QString catalogue = QDir::temp().filePath(QStringLiteral("pagora-bench-catalogue"));
+    const QString catalogue = QDir::temp().filePath(QStringLiteral("pagora-bench-catalogue-v3"));
     const QString archive = catalogue + QStringLiteral("/books/") + kBook + QStringLiteral("/archive.zip");
     if (QFile::exists(archive))
         return archive;

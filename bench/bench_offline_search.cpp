@@ -49,7 +49,7 @@ QList<Elements> loadPages(QString *source)
 {
     QString path = qEnvironmentVariable("PAGORA_BENCH_EBOOK");
     if (path.isEmpty())
-        path = QDir::temp().filePath(QStringLiteral("pagora-store-catalogue-small-v1/books/pgb01calculus/ebook.json"));
+        path = QDir::temp().filePath(QStringLiteral("pagora-store-catalogue-small-v2/books/pgb01calculus/ebook.json"));
     QFile file(path);
     QList<Elements> real;
     if (file.open(QIODevice::ReadOnly)) {

@@ -40,7 +40,7 @@ plain() {
 
 # The full demo catalogue (its 320-page book), generated once into the temporary folder; the
 # book benchmarks share it.
-CATALOGUE="${TMPDIR:-/tmp}/pagora-bench-catalogue"
+CATALOGUE="${TMPDIR:-/tmp}/pagora-bench-catalogue-v3"
 if [ ! -f "$CATALOGUE/catalogue.json" ]; then
   step "generating the demo catalogue into $CATALOGUE"
   GEN=$(mktemp -d)

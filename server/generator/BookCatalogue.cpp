@@ -127,4 +127,17 @@ QList<BookSpec> BookCatalogue::books(bool small)
     return few;
 }
 
+QList<BookSpec> BookCatalogue::printOnly()
+{
+    BookSpec atlas = book("pgx-print-atlas", "geography", QStringLiteral("اطلس مصور جغرافیا"),
+                          QStringLiteral("نسخه چاپی"), QStringLiteral("جغرافیا"), {QStringLiteral("پرویز نقشه‌کش")},
+                          {}, QStringLiteral("نشر نقشه‌نگار"), 1400, 0, "", 420000, QColor(0x1f, 0x6f, 0x5c),
+                          QStringLiteral("<p>اطلسی بزرگ با نقشه‌های رنگی که تنها به شکل چاپی منتشر شده است.</p>"));
+    atlas.ebookPrice = -1;
+    atlas.isbn = QStringLiteral("9786001234567");
+    atlas.dimension = QStringLiteral("رحلی");
+    atlas.coverType = QStringLiteral("گالینگور");
+    return {atlas};
+}
+
 } // namespace pagora::storegen

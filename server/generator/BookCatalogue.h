@@ -12,6 +12,8 @@ class BookCatalogue
 {
 public:
     static QList<BookSpec> books(bool small);
+    // Books sold only in print, in both catalogues: no pages, only their store facts and a cover.
+    static QList<BookSpec> printOnly();
 };
 
 } // namespace pagora::storegen

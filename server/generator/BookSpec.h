@@ -27,6 +27,8 @@ struct BookSpec
     int edition = 1;
     QColor coverColor;
     QString descriptionHtml;
+    QString dimension = QStringLiteral("وزیری"); // page size of the print edition
+    QString coverType = QStringLiteral("شومیز"); // its binding
 };
 
 } // namespace pagora::storegen

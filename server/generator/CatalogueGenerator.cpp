@@ -29,7 +29,7 @@ Q_LOGGING_CATEGORY(lcStoreGen, "pagora.storegen", QtInfoMsg)
 
 namespace {
 
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 constexpr int kWebpQuality = 60;
 constexpr int kWebpSecQuality = 70;
 constexpr int kJpegQuality = 72;
@@ -155,12 +155,19 @@ bool isComplete(const QDir &root, bool small)
     const QJsonArray books = catalogue.value(QStringLiteral("books")).toArray();
     if (books.isEmpty())
         return false;
+    const auto hasCover = [&root](const QString &token) {
+        return !token.isEmpty() && root.exists(QStringLiteral("covers/") + token + QStringLiteral(".jpg"));
+    };
     for (const QJsonValue &value : books) {
         const QString token = value.toObject().value(QStringLiteral("token")).toString();
         const QString folder = QStringLiteral("books/") + token;
-        if (token.isEmpty() || !root.exists(folder + QStringLiteral("/ebook.json"))
-            || !root.exists(folder + QStringLiteral("/archive.zip"))
-            || !root.exists(QStringLiteral("covers/") + token + QStringLiteral(".jpg")))
+        if (!hasCover(token) || !root.exists(folder + QStringLiteral("/ebook.json"))
+            || !root.exists(folder + QStringLiteral("/archive.zip")))
+            return false;
+    }
+    const QJsonArray printOnly = catalogue.value(QStringLiteral("print_only")).toArray();
+    for (const QJsonValue &value : printOnly) {
+        if (!hasCover(value.toObject().value(QStringLiteral("token")).toString()))
             return false;
     }
     return true;
@@ -229,15 +236,16 @@ bool generateCatalogue(const QString &dir, bool small, QString *error, const Gen
 
     // Book by book, so progress can be told as it goes: the pages of one book are drawn and
     // encoded on every core, while the book before it is packed (archive, cover) on the side.
-    const auto finish = [&root](const Book *book, QList<PageOutput> pages) {
-        const QString bookError = finishBook(*book, pages);
-        if (!bookError.isEmpty())
-            return bookError;
+    const auto paintCover = [&root](const BookSpec &spec) {
         QString coverError;
-        const QString cover = root.filePath(QStringLiteral("covers/") + book->spec.token + QStringLiteral(".jpg"));
-        if (!writeImage(CoverPainter::paint(book->spec), cover, "jpeg", 88, &coverError))
+        const QString cover = root.filePath(QStringLiteral("covers/") + spec.token + QStringLiteral(".jpg"));
+        if (!writeImage(CoverPainter::paint(spec), cover, "jpeg", 88, &coverError))
             return coverError.isEmpty() ? QStringLiteral("cannot write %1").arg(cover) : coverError;
         return QString();
+    };
+    const auto finish = [&paintCover](const Book *book, QList<PageOutput> pages) {
+        const QString bookError = finishBook(*book, pages);
+        return bookError.isEmpty() ? paintCover(book->spec) : bookError;
     };
     g_renderNs = 0;
     g_encodeNs = 0;
@@ -279,13 +287,22 @@ bool generateCatalogue(const QString &dir, bool small, QString *error, const Gen
     }
     if (!awaitPacking())
         return false;
+    // The books sold only in print have no pages to draw; each still gets a cover of its own.
+    QJsonArray printOnlyEntries;
+    for (const BookSpec &spec : BookCatalogue::printOnly()) {
+        const QString coverError = paintCover(spec);
+        if (!coverError.isEmpty())
+            return fail(error, coverError);
+        printOnlyEntries.append(EbookJson::catalogueEntry(spec, 0));
+    }
     qCDebug(lcStoreGen) << pageCount << "pages; drawing" << g_renderNs / 1000000 << "ms, encoding"
                         << g_encodeNs / 1000000 << "ms (summed over workers)";
 
     // Written last: its presence with this version marks the folder complete.
     const QJsonObject catalogue{{QStringLiteral("version"), kGeneratorVersion},
                                 {QStringLiteral("small"), small},
-                                {QStringLiteral("books"), entries}};
+                                {QStringLiteral("books"), entries},
+                                {QStringLiteral("print_only"), printOnlyEntries}};
     QString writeError;
     if (!writeFile(root.filePath(QStringLiteral("catalogue.json")),
                    QJsonDocument(catalogue).toJson(QJsonDocument::Indented), &writeError))

@@ -106,12 +106,12 @@ QJsonObject EbookJson::catalogueEntry(const BookSpec &spec, int pages)
         {QStringLiteral("ebook_price"), ebook},
         {QStringLiteral("print_price"), spec.printPrice},
         {QStringLiteral("print_book"), spec.printPrice >= 0},
-        {QStringLiteral("rent_3_price"), ebook * 35 / 100},
-        {QStringLiteral("rent_6_price"), ebook * 50 / 100},
-        {QStringLiteral("rent_12_price"), ebook * 70 / 100},
-        {QStringLiteral("rent_1_week_price"), ebook * 15 / 100},
-        {QStringLiteral("dimension"), QStringLiteral("وزیری")},
-        {QStringLiteral("cover_type"), QStringLiteral("شومیز")},
+        {QStringLiteral("rent_3_price"), ebook < 0 ? -1 : ebook * 35 / 100},
+        {QStringLiteral("rent_6_price"), ebook < 0 ? -1 : ebook * 50 / 100},
+        {QStringLiteral("rent_12_price"), ebook < 0 ? -1 : ebook * 70 / 100},
+        {QStringLiteral("rent_1_week_price"), ebook < 0 ? -1 : ebook * 15 / 100},
+        {QStringLiteral("dimension"), spec.dimension},
+        {QStringLiteral("cover_type"), spec.coverType},
     };
 }
 

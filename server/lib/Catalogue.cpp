@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace pagora::store {
 
@@ -24,6 +27,27 @@ static QStringList names(const QJsonValue &value)
     }
     out.removeAll(QString());
     return out;
+}
+
+static CatalogueBook entry(const QJsonObject &o)
+{
+    CatalogueBook b;
+    b.token = o.value(QLatin1String("token")).toString();
+    b.title = o.value(QLatin1String("title")).toString();
+    b.subject = o.value(QLatin1String("subject")).toString();
+    b.pages = o.value(QLatin1String("pages")).toInt();
+    if (b.pages <= 0)
+        b.pages = o.value(QLatin1String("pages_count")).toInt();
+    b.version = o.value(QLatin1String("version")).toString(QStringLiteral("v2"));
+    b.writers = names(o.value(QLatin1String("writers")));
+    b.translators = names(o.value(QLatin1String("translators")));
+    const QJsonValue publisher = o.value(QLatin1String("publisher"));
+    b.publisher = publisher.isObject() ? publisher.toObject().value(QLatin1String("title")).toString()
+                                       : publisher.toString();
+    b.year = o.value(QLatin1String("year")).toInt();
+    b.description = o.value(QLatin1String("description")).toString();
+    b.extra = o;
+    return b;
 }
 
 bool Catalogue::load(const QString &dir, QString *error)
@@ -45,32 +69,26 @@ bool Catalogue::load(const QString &dir, QString *error)
     m_version = doc.object().value(QLatin1String("version")).toInt();
     m_books.clear();
     m_index.clear();
-    // Tokens name folders: only plain ones are accepted from the catalogue file.
+    m_printOnly.clear();
+    // Tokens name folders and files: only plain ones are accepted from the catalogue file, each once.
     static const QRegularExpression tokenPattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    const QJsonArray books = doc.object().value(QLatin1String("books")).toArray();
-    for (const QJsonValue &value : books) {
-        const QJsonObject o = value.toObject();
-        CatalogueBook b;
-        b.token = o.value(QLatin1String("token")).toString();
-        if (!tokenPattern.match(b.token).hasMatch() || m_index.contains(b.token))
-            continue;
-        b.title = o.value(QLatin1String("title")).toString();
-        b.subject = o.value(QLatin1String("subject")).toString();
-        b.pages = o.value(QLatin1String("pages")).toInt();
-        if (b.pages <= 0)
-            b.pages = o.value(QLatin1String("pages_count")).toInt();
-        b.version = o.value(QLatin1String("version")).toString(QStringLiteral("v2"));
-        b.writers = names(o.value(QLatin1String("writers")));
-        b.translators = names(o.value(QLatin1String("translators")));
-        const QJsonValue publisher = o.value(QLatin1String("publisher"));
-        b.publisher = publisher.isObject() ? publisher.toObject().value(QLatin1String("title")).toString()
-                                           : publisher.toString();
-        b.year = o.value(QLatin1String("year")).toInt();
-        b.description = o.value(QLatin1String("description")).toString();
-        b.extra = o;
-        m_index.insert(b.token, int(m_books.size()));
-        m_books.append(b);
-    }
+    QSet<QString> tokens;
+    const auto entries = [&](const char *key) {
+        QList<CatalogueBook> out;
+        const QJsonArray list = doc.object().value(QLatin1String(key)).toArray();
+        for (const QJsonValue &value : list) {
+            CatalogueBook b = entry(value.toObject());
+            if (!tokenPattern.match(b.token).hasMatch() || tokens.contains(b.token))
+                continue;
+            tokens.insert(b.token);
+            out.append(b);
+        }
+        return out;
+    };
+    m_books = entries("books");
+    for (int i = 0; i < m_books.size(); ++i)
+        m_index.insert(m_books.at(i).token, i);
+    m_printOnly = entries("print_only");
     if (m_books.isEmpty()) {
         if (error)
             *error = QStringLiteral("catalogue.json lists no books");
@@ -145,7 +163,8 @@ QString Catalogue::textFile(const QString &token) const
 
 QString Catalogue::coverFile(const QString &token) const
 {
-    if (!book(token))
+    const auto isPrintOnly = [&token](const CatalogueBook &b) { return b.token == token; };
+    if (!book(token) && std::none_of(m_printOnly.cbegin(), m_printOnly.cend(), isPrintOnly))
         return {};
     return m_dir + QStringLiteral("/covers/") + token + QStringLiteral(".jpg");
 }

@@ -35,6 +35,8 @@ public:
     int version() const { return m_version; }
     const QList<CatalogueBook> &books() const { return m_books; }
     const CatalogueBook *book(const QString &token) const;
+    // Books sold only in print: no pages or e-book files, only their entry and a cover.
+    const QList<CatalogueBook> &printOnlyBooks() const { return m_printOnly; }
 
     enum class ImageKind { Webp, Jpeg, WebpSec };
 
@@ -53,6 +55,7 @@ private:
     int m_version = 0;
     QList<CatalogueBook> m_books;
     QHash<QString, int> m_index;
+    QList<CatalogueBook> m_printOnly;
 };
 
 } // namespace pagora::store

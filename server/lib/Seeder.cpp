@@ -72,30 +72,40 @@ qint64 idFor(Database &db, QHash<QString, qint64> &cache, const QString &table, 
     return id;
 }
 
+// The writers, then the translators, of a book in the order the catalogue lists them.
+void seedPeople(Database &db, QHash<QString, qint64> &authors, qint64 bookId, const CatalogueBook &b,
+                const QString &now)
+{
+    int position = 0;
+    const auto add = [&](const QStringList &names, const QString &role) {
+        for (const QString &name : names) {
+            const qint64 authorId = idFor(db, authors, u"authors"_qs, name, u"au"_qs);
+            db.exec(u"INSERT INTO book_authors(book_id, author_id, role, position, created_at) VALUES(?,?,?,?,?)"_qs,
+                    {bookId, authorId, role, position++, now});
+        }
+    };
+    add(b.writers, u"writer"_qs);
+    add(b.translators, u"translator"_qs);
+}
+
 // A book that exists only in print: no e-book (so no "e_book" in its records and no file to
 // preview), every e-book option at -1. It has no pages in the catalogue and stays out of the
-// showcase lists, which offer books to read.
-void seedPrintOnlyBook(Database &db, const Catalogue &catalogue, QHash<QString, qint64> &publishers,
+// showcase lists, which offer books to read. Its cover is its own, drawn with the catalogue.
+void seedPrintOnlyBook(Database &db, const CatalogueBook &b, QHash<QString, qint64> &publishers,
                        QHash<QString, qint64> &authors, const QString &now)
 {
-    // A publisher of its own, so that the other books' publisher lists stay as they are.
-    const qint64 publisherId = idFor(db, publishers, u"publishers"_qs, u"نشر نقشه‌نگار"_qs, u"pub"_qs);
-    // Its cover is borrowed from the first book of the catalogue (there is no file of its own).
-    const QJsonObject extra{{u"cover_of"_qs, catalogue.books().isEmpty() ? QString() : catalogue.books().constFirst().token},
-                            {u"cover_type"_qs, u"گالینگور"_qs},
-                            {u"dimension"_qs, u"رحلی"_qs}};
+    const QJsonObject &x = b.extra;
+    const int price = priceOf(x, "print_price", priceOf(x, "price", 0));
+    const qint64 publisherId = idFor(db, publishers, u"publishers"_qs, b.publisher, u"pub"_qs);
     db.exec(u"INSERT INTO books(token, title, subtitle, subject, pages, version, publisher_id, year, "
             "description, isbn, price, ebook_price, rent_3_price, rent_6_price, rent_12_price, "
             "print_price, rent_1_week_price, print_book, edition, toc, extra, created_at, updated_at) "
             "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_qs,
-            {Seeder::printOnlyBook(), u"اطلس مصور جغرافیا"_qs, u"نسخه چاپی"_qs, u"جغرافیا"_qs, 0, QString(),
-             publisherId, 1400, u"<p>اطلسی بزرگ با نقشه‌های رنگی که تنها به شکل چاپی منتشر شده است.</p>"_qs,
-             u"9786001234567"_qs, 420000, -1, -1, -1, -1, 420000, -1, 1, 1, QString(),
-             QString::fromUtf8(QJsonDocument(extra).toJson(QJsonDocument::Compact)), now, now});
-    const qint64 bookId = db.lastInsertId();
-    const qint64 authorId = idFor(db, authors, u"authors"_qs, u"پرویز نقشه‌کش"_qs, u"au"_qs);
-    db.exec(u"INSERT INTO book_authors(book_id, author_id, role, position, created_at) VALUES(?,?,?,?,?)"_qs,
-            {bookId, authorId, u"writer"_qs, 0, now});
+            {b.token, b.title, x.value(QLatin1String("subtitle")).toString(), b.subject, 0, QString(),
+             publisherId, b.year, b.description, x.value(QLatin1String("isbn")).toString(), price, -1, -1, -1, -1,
+             price, -1, 1, x.value(QLatin1String("edition")).toInt(1), QString(),
+             QString::fromUtf8(QJsonDocument(x).toJson(QJsonDocument::Compact)), now, now});
+    seedPeople(db, authors, db.lastInsertId(), b, now);
 }
 
 void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
@@ -137,21 +147,11 @@ void seedBooks(Database &db, const Catalogue &catalogue, const QString &now)
                  toc.isArray() ? QString::fromUtf8(QJsonDocument(toc.toArray()).toJson(QJsonDocument::Compact))
                                : QString(),
                  QString::fromUtf8(QJsonDocument(x).toJson(QJsonDocument::Compact)), now, now});
-        const qint64 bookId = db.lastInsertId();
-        int position = 0;
-        for (const QString &w : b.writers) {
-            const qint64 authorId = idFor(db, authors, u"authors"_qs, w, u"au"_qs);
-            db.exec(u"INSERT INTO book_authors(book_id, author_id, role, position, created_at) VALUES(?,?,?,?,?)"_qs,
-                    {bookId, authorId, u"writer"_qs, position++, now});
-        }
-        for (const QString &t : b.translators) {
-            const qint64 authorId = idFor(db, authors, u"authors"_qs, t, u"au"_qs);
-            db.exec(u"INSERT INTO book_authors(book_id, author_id, role, position, created_at) VALUES(?,?,?,?,?)"_qs,
-                    {bookId, authorId, u"translator"_qs, position++, now});
-        }
+        seedPeople(db, authors, db.lastInsertId(), b, now);
         ++i;
     }
-    seedPrintOnlyBook(db, catalogue, publishers, authors, now);
+    for (const CatalogueBook &b : catalogue.printOnlyBooks())
+        seedPrintOnlyBook(db, b, publishers, authors, now);
 }
 
 struct PastOrder

@@ -3,6 +3,8 @@
 #include "support/StoreProcess.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,6 +72,33 @@ private slots:
         const Answer bytes = fetch(m_store.baseUrl() + image);
         QCOMPARE(bytes.status, 200);
         QVERIFY(bytes.body.startsWith("RIFF"));
+    }
+
+    void everyBookHasACoverOfItsOwn()
+    {
+        // The books of the catalogue and the one sold only in print, each as its book page names
+        // its cover; no two covers may be the same picture.
+        QFile catalogue(StoreProcess::cachedCatalogueDir() + QStringLiteral("/catalogue.json"));
+        QVERIFY(catalogue.open(QIODevice::ReadOnly));
+        QStringList tokens{QStringLiteral("pgx-print-atlas")};
+        const QJsonArray books = QJsonDocument::fromJson(catalogue.readAll()).object().value(QLatin1String("books")).toArray();
+        for (const QJsonValue &book : books)
+            tokens << book.toObject().value(QLatin1String("token")).toString();
+        QCOMPARE(tokens.size(), 4);
+        QHash<QByteArray, QString> seen;
+        for (const QString &token : std::as_const(tokens)) {
+            const Answer page = fetch(m_store.baseUrl() + QStringLiteral("/api/books/") + token, m_token);
+            QCOMPARE(page.status, 200);
+            const QJsonObject book = QJsonDocument::fromJson(page.body).object();
+            QCOMPARE(book.value(QLatin1String("token")).toString(), token);
+            const QString cover = book.value(QLatin1String("front_cover")).toObject().value(QLatin1String("medium")).toString();
+            const Answer image = fetch(m_store.baseUrl() + QLatin1Char('/') + cover);
+            QCOMPARE(image.status, 200);
+            QVERIFY2(image.body.startsWith("\xff\xd8"), qPrintable(token));
+            QVERIFY2(!seen.contains(image.body),
+                     qPrintable(QStringLiteral("%1 shows the cover of %2").arg(token, seen.value(image.body))));
+            seen.insert(image.body, token);
+        }
     }
 
     void demoAccount()

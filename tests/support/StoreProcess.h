@@ -59,7 +59,7 @@ public:
     // Signs the demo account in; the access token, or the empty text on failure.
     QString signInDemo();
 
-    static constexpr int catalogueCacheVersion = 1;
+    static constexpr int catalogueCacheVersion = 2;
 
 private:
     bool admin(const QByteArray &method, const QString &path, const QByteArray &json);
