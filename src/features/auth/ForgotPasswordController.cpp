@@ -32,6 +32,7 @@ void ForgotPasswordController::onInit()
 {
     resetPhoneAndPassword();
     m_command.reset();
+    takeReturnTo();
     formReset();
 }
 
@@ -83,6 +84,7 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
     command();
     m_command->code = code;
     const shell::ForgotPasswordCommand sent = *m_command;
+    const QVariantMap returnTo{{shell::RouteArgs::returnTo, this->returnTo()}};
     setIsLoading(true);
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> done = promise->future();
@@ -95,7 +97,7 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
         promise->addResult(ok);
         promise->finish();
     };
-    m_auth->forgotPassword(sent).then(context, [context, self, sent, settle](const net::Result<shell::LoginModel> &result) {
+    m_auth->forgotPassword(sent).then(context, [context, self, sent, settle, returnTo](const net::Result<shell::LoginModel> &result) {
         if (!self || !result.isOk()) {
             if (self)
                 self->setIsLoading(false);
@@ -105,7 +107,7 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
         // The reader needs the new token as much as the request layer does.
         SignInCompletion::store(result.value(), sent.phone);
         QPointer<shell::AuthController> auth = shell::ServiceRegistry::instance()->find<shell::AuthController>();
-        const auto finish = [self, settle, auth] {
+        const auto finish = [self, settle, auth, returnTo] {
             SignInCompletion::welcome();
             if (auth)
                 auth->checkToken();
@@ -113,6 +115,8 @@ QFuture<bool> ForgotPasswordController::forgotPassword(const QString &code)
             shell::Navigator *navigator = shell::Navigator::instance();
             if (!navigator->popUntilNamed(QStringLiteral("/Home")))
                 navigator->pushNamedAndRemoveUntil(QStringLiteral("/Home"));
+            // Then on to the screen the sign-in was asked from, opened afresh for the account.
+            shell::Routing::returnAfterSignIn(returnTo);
             if (self)
                 self->setIsLoading(false);
             settle(true);

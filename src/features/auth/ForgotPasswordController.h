@@ -18,7 +18,7 @@ namespace pagora::auth {
 
 // The password-reset form: phone and new password. Step one asks for a code and moves to
 // "/OTP"; step two (from the code screen) sends the new password with the code, signs in and
-// returns to the home screen.
+// returns to the home screen (and on to the screen the sign-in was asked from, if any).
 class ForgotPasswordController : public pagora::auth::FormController
 {
     Q_OBJECT

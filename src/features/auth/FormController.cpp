@@ -2,6 +2,8 @@
 
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
+#include "shell/Navigator.h"
+#include "shell/RouteArgs.h"
 
 namespace pagora::auth {
 
@@ -32,6 +34,18 @@ void FormController::resetPhoneAndPassword()
 {
     m_phone.clear();
     m_password.clear();
+}
+
+void FormController::takeReturnTo()
+{
+    m_returnTo = shell::Navigator::instance()->currentArguments().value(shell::RouteArgs::returnTo).toMap();
+}
+
+QVariantMap FormController::returnArguments() const
+{
+    if (m_returnTo.isEmpty())
+        return {};
+    return {{shell::RouteArgs::returnTo, m_returnTo}};
 }
 
 void FormController::setShowPassword(bool show)

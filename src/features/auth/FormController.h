@@ -68,6 +68,12 @@ protected:
     void formReset();
     // Empties the phone and password; the form then empties its own fields and runs formReset().
     void resetPhoneAndPassword();
+    // A sign-in asked for on another screen (a guest's bookmark or purchase) comes back to it,
+    // whichever of the sign-in screens it ends on: each takes the return from its route's
+    // arguments (RouteArgs::returnTo) and hands it on to the next.
+    void takeReturnTo();
+    const QVariantMap &returnTo() const { return m_returnTo; }
+    QVariantMap returnArguments() const;
 
 private:
     void revalidate();
@@ -76,6 +82,7 @@ private:
     QString m_password;
     bool m_showPassword = false;
     bool m_edited = false;
+    QVariantMap m_returnTo;
     net::CRUDOperationDS m_validation;
 };
 

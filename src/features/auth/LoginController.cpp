@@ -5,8 +5,7 @@
 #include "core/validation/PhoneNumber.h"
 #include "features/auth/FormErrors.h"
 #include "features/auth/SignInCompletion.h"
-#include "shell/Navigator.h"
-#include "shell/RouteArgs.h"
+#include "shell/Routing.h"
 #include "shell/auth/AuthUsecase.h"
 
 namespace pagora::auth {
@@ -23,9 +22,18 @@ void LoginController::onInit()
 {
     resetPhoneAndPassword();
     m_command.reset();
-    // A sign-in asked for on another screen (a guest's bookmark or purchase) comes back to it.
-    m_returnTo = shell::Navigator::instance()->currentArguments().value(shell::RouteArgs::returnTo).toMap();
+    takeReturnTo();
     formReset();
+}
+
+void LoginController::openForgotPassword()
+{
+    shell::pgPushNamed(QStringLiteral("/ForgotPassword"), returnArguments());
+}
+
+void LoginController::openRegistration()
+{
+    shell::pgPushNamed(QStringLiteral("/Register"), returnArguments());
 }
 
 const shell::LoginCommand &LoginController::command()
@@ -56,7 +64,7 @@ QFuture<bool> LoginController::submit()
     setIsLoading(true);
     return core::whenAlive(m_auth->login(sent), this, [this, phone](const net::Result<shell::LoginModel> &result) {
         if (result.isOk())
-            SignInCompletion::apply(result.value(), phone, m_returnTo);
+            SignInCompletion::apply(result.value(), phone, returnTo());
         setIsLoading(false);
         return result.isOk();
     });

@@ -30,7 +30,9 @@ public:
 
     void onInit() override;
 
-
+    // The other ways in from this screen; a return the sign-in was asked with goes along.
+    Q_INVOKABLE void openForgotPassword();
+    Q_INVOKABLE void openRegistration();
 
     // The command as it will be sent (username = the normalised phone).
     const shell::LoginCommand &command();
@@ -45,7 +47,6 @@ protected:
 private:
 
     std::optional<shell::LoginCommand> m_command;
-    QVariantMap m_returnTo;
     std::unique_ptr<shell::AuthUsecase> m_auth;
 };
 

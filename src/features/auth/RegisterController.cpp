@@ -25,6 +25,7 @@ void RegisterController::onInit()
     resetPhoneAndPassword();
     m_termsAccepted = false;
     m_command.reset();
+    takeReturnTo();
     formReset();
 }
 
@@ -99,7 +100,7 @@ QFuture<bool> RegisterController::registerWithCode(const QString &code)
     setIsLoading(true);
     return core::whenAlive(m_auth->register_(sent), this, [this, sent](const net::Result<shell::LoginModel> &result) {
         if (result.isOk())
-            SignInCompletion::apply(result.value(), sent.phone);
+            SignInCompletion::apply(result.value(), sent.phone, returnTo());
         setIsLoading(false);
         return result.isOk();
     });

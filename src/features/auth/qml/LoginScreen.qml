@@ -95,7 +95,25 @@ Page {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: Routing.pgPushNamed("/ForgotPassword")
+                    onClicked: page.controller.openForgotPassword()
+                }
+            }
+
+            // Somebody asked to sign in who has no account yet registers from here.
+            Label {
+                objectName: "loginRegisterLink"
+                Layout.alignment: Qt.AlignHCenter
+                text: Shell.Translate.translate("Register")
+                color: PgColors.primary
+                font.family: PgColors.fontFamily
+                font.pixelSize: 14
+                font.underline: registerArea.containsMouse
+                MouseArea {
+                    id: registerArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: page.controller.openRegistration()
                 }
             }
         }
