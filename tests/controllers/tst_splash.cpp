@@ -2,16 +2,36 @@
 
 #include "features/splash/IntroController.h"
 #include "features/splash/SplashController.h"
+#include "shell/Browser.h"
 #include "shell/ClientConfig.h"
 
 #include "net/Api.h"
 #include "storage/SecretStore.h"
 #include "support/Await.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 
 using namespace pagora;
 using splash::SplashController;
+
+namespace {
+
+// The system's browser: opens only the pages it is told to, and keeps every page it was asked for.
+class PickyBrowser : public shell::Browser
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        tried.append(url);
+        return takes.contains(url);
+    }
+    QList<QUrl> tried;
+    QList<QUrl> takes;
+};
+
+} // namespace
 
 class TestSplash : public QObject
 {
@@ -19,9 +39,8 @@ class TestSplash : public QObject
 
 private:
     test::AuthFixture f;
-    QList<QUrl> opened;
+    PickyBrowser browser;
     int quits = 0;
-    QSet<QString> refusedUrls;
 
     SplashController *splashController()
     {
@@ -33,13 +52,8 @@ private:
     {
         shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/"));
         SplashController *splash = splashController();
-        if (splash) {
+        if (splash)
             splash->setQuitHandler([this] { ++quits; });
-            splash->setUrlOpener([this](const QUrl &url) {
-                opened.append(url);
-                return !refusedUrls.contains(url.toString());
-            });
-        }
         return splash;
     }
 
@@ -73,8 +87,9 @@ private slots:
     void init()
     {
         f.beginTest();
-        opened.clear();
-        refusedUrls.clear();
+        browser.tried.clear();
+        browser.takes.clear();
+        shell::Browser::setInstance(&browser);
         quits = 0;
         QVERIFY(f.store->setVersionState(QStringLiteral("up to date")));
     }
@@ -83,6 +98,7 @@ private slots:
     {
         f.endTest();
         storage::SecretStore::setInstance(nullptr);
+        shell::Browser::setInstance(nullptr);
     }
 
     void firstStartGoesToIntro()
@@ -225,21 +241,45 @@ private slots:
         QVERIFY(f.waitFor([&] { return f.currentRoute() == QLatin1String("/Intro"); }));
     }
 
-    void updateOpensStoreThenWebPage()
+    // Only web addresses go to the browser (the application store's own scheme would go to
+    // whatever program claims it). When the page opens, the dialog stays as it was; when it does
+    // not, the dialog shows the address and a button that copies it.
+    void updateOpensOnlyTheWebPage()
     {
+        const QUrl page(QStringLiteral("https://apps.example.org/pagora"));
+        QCOMPARE(SplashController::updatePages(), QList<QUrl>{page});
         QVERIFY(f.store->setVersionState(QStringLiteral("required")));
         SplashController *splash = start();
         QVERIFY(settled(splash));
+        const QString message = splash->dialog().value(QStringLiteral("content")).toString();
+        const QStringList offered = buttons(splash);
+        browser.takes = {page};
         splash->dialogAction(SplashController::kUpdate);
-        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("appstore://details?id=pagora"))});
-        QVERIFY(!splash->dialog().isEmpty()); // the dialog stays
+        QCOMPARE(browser.tried, QList<QUrl>{page});
+        QCoreApplication::processEvents(); // the browser's word comes after the call
+        QCOMPARE(splash->dialog().value(QStringLiteral("content")).toString(), message);
+        QCOMPARE(buttons(splash), offered);
 
-        opened.clear();
-        refusedUrls.insert(QStringLiteral("appstore://details?id=pagora"));
+        browser.tried.clear();
+        browser.takes.clear();
         splash->dialogAction(SplashController::kUpdate);
-        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("appstore://details?id=pagora")),
-                                      QUrl(QStringLiteral("https://apps.example.org/pagora"))}));
-        QVERIFY(!splash->dialog().isEmpty());
+        QVERIFY(f.waitFor([&] { return buttons(splash).contains(SplashController::kCopyAddress); }));
+        QCOMPARE(browser.tried, QList<QUrl>{page});
+        const QString shown = splash->dialog().value(QStringLiteral("content")).toString();
+        QVERIFY2(shown.startsWith(message) && shown.contains(QStringLiteral("مرورگر باز نشد")), qPrintable(shown));
+        QCOMPARE(splash->dialog().value(QStringLiteral("address")).toString(), page.toString());
+        QCOMPARE(buttons(splash), offered + QStringList{SplashController::kCopyAddress});
+        // A second refusal does not repeat the note.
+        splash->dialogAction(SplashController::kUpdate);
+        QVERIFY(f.waitFor([&] { return browser.tried.size() == 2; }));
+        f.timers->advance(10);
+        QCOMPARE(splash->dialog().value(QStringLiteral("content")).toString(), shown);
+
+        QGuiApplication::clipboard()->clear();
+        splash->dialogAction(SplashController::kCopyAddress);
+        QCOMPARE(QGuiApplication::clipboard()->text(), page.toString());
+        QCOMPARE(f.currentRoute(), QStringLiteral("/"));
+        QCOMPARE(quits, 0);
     }
 
     void closeEndsProcess()

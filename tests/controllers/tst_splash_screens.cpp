@@ -8,7 +8,10 @@
 #include "features/auth/OTPController.h"
 #include "features/auth/RegisterController.h"
 #include "features/splash/SplashController.h"
+#include "support/FakeProgram.h"
 #include "ui/cpp/Fonts.h"
+
+#include <QClipboard>
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -321,6 +324,51 @@ private slots:
         }
         QVERIFY2(still.isEmpty(), qPrintable(QStringLiteral("pictures that do not move on pages ") + still.join(QLatin1Char(','))));
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+    }
+
+    // On a machine with no browser (the desktop's opener ends with an error), pressing
+    // «دریافت آخرین نسخه» of a required update tells the user where the new version is, and the
+    // address is copied on request; the dialog stays.
+    void updateWithNoBrowserShowsTheAddress()
+    {
+        test::FakeProgram bin;
+        QVERIFY(bin.install(QStringLiteral("xdg-open"), "#!/bin/sh\nexit 3\n"));
+        QVERIFY2(f.startStore(), "pagora-store did not start");
+        QVERIFY(f.store->setVersionState(QStringLiteral("required")));
+        const QList<QUrl> pages = splash::SplashController::updatePages();
+        QVERIFY(!pages.isEmpty());
+        const QString address = pages.last().toString(QUrl::FullyEncoded);
+        shell::Navigator::instance()->pushNamedAndRemoveUntil(QStringLiteral("/"));
+        auto *splash = shell::ServiceRegistry::instance()->find<splash::SplashController>();
+        QVERIFY(splash);
+        QVERIFY(f.settle([&] { return !splash->dialog().isEmpty(); }));
+        ScreenHost host(false);
+        QVERIFY(host.exposed);
+        const auto press = [&](const QString &name) {
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY((button = qobject_cast<QQuickItem *>(host.find(name))) && button->isVisible()
+                        && host.find(QStringLiteral("updateDialog"))->property("opened").toBool());
+            QTest::mouseClick(host.window, Qt::LeftButton, {},
+                              button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        };
+        const auto shown = [&](const QString &name) {
+            QObject *text = host.find(name);
+            return text && text->property("visible").toBool() ? text->property("text").toString() : QString();
+        };
+        QVERIFY(shown(QStringLiteral("updateDialogAddress")).isEmpty());
+        press(QStringLiteral("splashDialog_update"));
+        QTRY_COMPARE(shown(QStringLiteral("updateDialogAddress")), address);
+        // Drawn in Latin digits, as it is typed into a browser.
+        QCOMPARE(host.find(QStringLiteral("updateDialogAddress"))->property("font").value<QFont>().family(),
+                 QStringLiteral("IranSans"));
+        const QString text = shown(QStringLiteral("updateDialogContent"));
+        QVERIFY2(text.contains(QStringLiteral("مرورگر باز نشد")), qPrintable(text));
+        QGuiApplication::clipboard()->clear();
+        press(QStringLiteral("splashDialog_copyAddress"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), address);
+        QVERIFY(host.find(QStringLiteral("splashDialog_close")));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
+        shoot(host, QStringLiteral("SplashScreen-update-not-opened"), false);
     }
 };
 

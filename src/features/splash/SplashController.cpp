@@ -3,6 +3,7 @@
 #include "core/WhenAlive.h"
 #include "shell/AccountController.h"
 #include "shell/AuthController.h"
+#include "shell/Browser.h"
 #include "shell/ClientConfig.h"
 #include "shell/ConnectionController.h"
 #include "shell/Navigator.h"
@@ -20,7 +21,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -70,7 +72,6 @@ std::optional<qint64> storedTimeMs(const QVariant &value)
 SplashController::SplashController(std::shared_ptr<shell::AuthRepository> repository, QObject *parent)
     : BaseController(parent)
     , m_quit([] { QCoreApplication::exit(0); })
-    , m_openUrl([](const QUrl &url) { return url.isValid() && !url.isEmpty() && QDesktopServices::openUrl(url); })
     , m_auth(std::make_unique<shell::AuthUsecase>(std::move(repository)))
 {
 }
@@ -98,6 +99,8 @@ QString SplashController::buttonText(const QString &id)
         return QStringLiteral("نسخه افلاین");
     if (id == kRetry)
         return QStringLiteral("تلاش مجدد");
+    if (id == kCopyAddress)
+        return QStringLiteral("کپی نشانی");
     return {};
 }
 
@@ -132,16 +135,20 @@ void SplashController::setStage(const QString &stage)
 }
 
 void SplashController::showDialog(const QString &kind, const QString &title, const QString &content,
-                                  const QStringList &buttons)
+                                  const QStringList &buttons, const QString &address)
 {
     QVariantList texts;
     for (const QString &id : buttons)
         texts.append(buttonText(id));
+    m_dialogMessage = content;
+    m_updateAddress.clear();
     m_dialog = {{QStringLiteral("kind"), kind},
                 {QStringLiteral("title"), title},
                 {QStringLiteral("content"), content},
                 {QStringLiteral("buttons"), buttons},
                 {QStringLiteral("texts"), texts}};
+    if (!address.isEmpty())
+        m_dialog.insert(QStringLiteral("address"), address);
     setStage(QStringLiteral("dialog"));
     emit dialogChanged();
 }
@@ -151,6 +158,8 @@ void SplashController::closeDialog()
     if (m_dialog.isEmpty())
         return;
     m_dialog.clear();
+    m_dialogMessage.clear();
+    m_updateAddress.clear();
     emit dialogChanged();
 }
 
@@ -293,13 +302,74 @@ void SplashController::showRequiredDialog(const QString &message)
     showDialog(QStringLiteral("required"), QStringLiteral("بروز رسانی"), message, buttons);
 }
 
-void SplashController::onVersionUpdate()
+QList<QUrl> SplashController::updatePages()
 {
     const shell::ClientConfig &config = shell::ClientConfig::current();
-    if (m_openUrl(QUrl(config.storeLink())))
+    QList<QUrl> pages;
+    for (const QString &text : {config.storeLink(), config.storeWebUrl()}) {
+        const QUrl page(text.trimmed(), QUrl::StrictMode);
+        // Anything else would be handed to whatever program claims its scheme.
+        const bool web = page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http");
+        if (page.isValid() && web && !page.host().isEmpty() && !pages.contains(page))
+            pages.append(page);
+    }
+    return pages;
+}
+
+void SplashController::onVersionUpdate()
+{
+    if (m_openingUpdate)
         return;
-    if (!m_openUrl(QUrl(config.storeWebUrl())))
-        qCWarning(lcSplash) << "no application store page could be opened";
+    const QList<QUrl> pages = updatePages();
+    if (pages.isEmpty()) {
+        qCWarning(lcSplash) << "no web address of the new version is set";
+        showUnopenedAddress(QString());
+        return;
+    }
+    m_openingUpdate = true;
+    openUpdatePage(pages, 0);
+}
+
+void SplashController::openUpdatePage(const QList<QUrl> &pages, qsizetype at)
+{
+    shell::Browser::instance()->openChecked(pages.at(at), this, [this, pages, at](bool opened) {
+        if (!opened && at + 1 < pages.size()) {
+            openUpdatePage(pages, at + 1);
+            return;
+        }
+        m_openingUpdate = false;
+        if (opened)
+            return; // the dialog stays: a required update is still to be installed
+        qCWarning(lcSplash) << "no page of the new version could be opened; its address is shown to the user";
+        showUnopenedAddress(pages.last().toString(QUrl::FullyEncoded));
+    });
+}
+
+void SplashController::showUnopenedAddress(const QString &address)
+{
+    if (m_dialog.isEmpty())
+        return;
+    const QString message = m_dialogMessage;
+    QStringList buttons = m_dialog.value(QStringLiteral("buttons")).toStringList();
+    if (!address.isEmpty() && !buttons.contains(kCopyAddress))
+        buttons.append(kCopyAddress);
+    const QString note = address.isEmpty() ? QStringLiteral("نشانی نسخهٔ تازه در تنظیمات برنامه نیامده است.")
+                                           : QStringLiteral("مرورگر باز نشد؛ نسخهٔ تازه را از این نشانی بگیرید:");
+    showDialog(m_dialog.value(QStringLiteral("kind")).toString(), m_dialog.value(QStringLiteral("title")).toString(),
+               message.isEmpty() ? note : message + QStringLiteral("\n\n") + note, buttons, address);
+    // showDialog takes what it shows as the dialog's own message; the message stays the service's.
+    m_dialogMessage = message;
+    m_updateAddress = address;
+}
+
+void SplashController::copyUpdateAddress()
+{
+    if (m_updateAddress.isEmpty())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(m_updateAddress);
+        shell::ToastModel::instance()->show(QStringLiteral("نشانی کپی شد"));
+    }
 }
 
 QFuture<bool> SplashController::profileRequest()
@@ -414,6 +484,8 @@ void SplashController::dialogAction(const QString &id)
         goToLibrary();
     } else if (id == kRetry) {
         checkFirstTime();
+    } else if (id == kCopyAddress) {
+        copyUpdateAddress();
     }
 }
 

@@ -26,7 +26,8 @@ namespace pagora::splash {
 
 // The start check behind the splash screen: device registration, the version check (at most once
 // in 10 days), the stored sign-in, then "/Intro" on a first start or "/Home". The dialogs it asks
-// for are described by `dialog` ({kind, title, content, buttons}); the screen draws them and calls
+// for are described by `dialog` ({kind, title, content, buttons, texts, and an address to open by
+// hand when the update page did not open}); the screen draws them and calls
 // the action of the button taken.
 class SplashController : public pagora::shell::BaseController
 {
@@ -42,6 +43,7 @@ public:
     static inline const QString kClose = QStringLiteral("close");       // "بستن"
     static inline const QString kOffline = QStringLiteral("offline");   // "نسخه افلاین"
     static inline const QString kRetry = QStringLiteral("retry");       // "تلاش مجدد"
+    static inline const QString kCopyAddress = QStringLiteral("copyAddress"); // "کپی نشانی"
 
     static inline const QString kCheckVersionCollection = QStringLiteral("checkVersion");
     static inline const QString kCheckVersionKey = QStringLiteral("time");
@@ -68,7 +70,13 @@ public:
     QFuture<std::optional<QString>> rememberedRequired();
     // true: go on at once; false: a dialog now decides.
     bool dialogVersion(const shell::VersionModel &model);
+    // Hands the page of the new version to the browser (the application store's page, then the
+    // web page); when none opens, the dialog shows the address and offers to copy it.
     Q_INVOKABLE void onVersionUpdate();
+    // The pages the update button may open, in order: only web (http, https) addresses.
+    static QList<QUrl> updatePages();
+    // The address shown for opening by hand; empty while no update page has failed to open.
+    QString updateAddress() const { return m_updateAddress; }
     QFuture<bool> profileRequest();
     QFuture<void> afterCheckVersion();
     Q_INVOKABLE void goToLibrary();
@@ -82,16 +90,16 @@ public:
     // Number of version requests made by this controller.
     int versionRequests() const { return m_versionRequests; }
 
-    // Replaceable for tests: leaving the process and opening links.
+    // Replaceable for tests: leaving the process.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
-    void setUrlOpener(std::function<bool(const QUrl &)> open) { m_openUrl = std::move(open); }
 
 signals:
     void dialogChanged();
     void stageChanged();
 
 private:
-    void showDialog(const QString &kind, const QString &title, const QString &content, const QStringList &buttons);
+    void showDialog(const QString &kind, const QString &title, const QString &content, const QStringList &buttons,
+                    const QString &address = {});
     void closeDialog();
     void setStage(const QString &stage);
     // "نسخه افلاین" is offered: a device registered before, or a signed-in account kept here.
@@ -102,12 +110,21 @@ private:
     // sign-in copy, restored from "Token" when the local records lost them.
     void keepSignInCopy();
     void rememberAnswer(const shell::VersionModel &model);
+    void openUpdatePage(const QList<QUrl> &pages, qsizetype at);
+    // The dialog on show, with the address to open by hand under its message ("" when no web
+    // address is set at all) and the copy button.
+    void showUnopenedAddress(const QString &address);
+    void copyUpdateAddress();
 
     QVariantMap m_dialog;
     QString m_stage;
     int m_versionRequests = 0;
     std::function<void()> m_quit;
-    std::function<bool(const QUrl &)> m_openUrl;
+    // The dialog's own message, before any note was added under it.
+    QString m_dialogMessage;
+    QString m_updateAddress;
+    // A press of the update button while the browser is still being asked does nothing.
+    bool m_openingUpdate = false;
     std::unique_ptr<shell::AuthUsecase> m_auth;
     // Why the last profile request failed (none when it did not fail or was not made).
     std::optional<net::Failure::Kind> m_profileFailure;

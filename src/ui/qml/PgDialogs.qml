@@ -10,12 +10,13 @@ QtObject {
     property Component customDialogComponent: null
 
     // Opens the right-to-left alert with the given title, text and actions
-    // ([{text, objectName, onTriggered}]). Returns the dialog; it is destroyed once closed.
-    function showUpdateDialog(host, title, content, actions) {
+    // ([{text, objectName, onTriggered}]) and, when given, an address under the text. Returns the
+    // dialog; it is destroyed once closed.
+    function showUpdateDialog(host, title, content, actions, address) {
         if (!updateDialogComponent)
             updateDialogComponent = Qt.createComponent("UpdateDialog.qml")
         const dialog = updateDialogComponent.createObject(host, {
-            title: title, content: content, actions: actions || [], destroyOnClose: true
+            title: title, content: content, actions: actions || [], address: address || "", destroyOnClose: true
         }) as UpdateDialog
         dialog.open()
         return dialog

@@ -10,6 +10,8 @@ Dialog {
     objectName: "updateDialog"
 
     property string content: ""
+    // Shown under the text when set (see below).
+    property string address: ""
     property var actions: []
 
     signal actionTriggered(int index)
@@ -46,15 +48,38 @@ Dialog {
         wrapMode: Text.Wrap
     }
 
-    contentItem: Text {
-        objectName: "updateDialogContent"
-        textFormat: Text.PlainText
-        text: root.content
-        // Black on the light card; the card turns dark with the theme, so the text follows it.
-        color: PgColors.isDark ? "white" : "black"
-        font.family: PgColors.fontFamily
-        font.pixelSize: 14
-        wrapMode: Text.Wrap
+    contentItem: Column {
+        spacing: 10
+
+        Text {
+            objectName: "updateDialogContent"
+            width: parent.width
+            textFormat: Text.PlainText
+            text: root.content
+            // Black on the light card; the card turns dark with the theme, so the text follows it.
+            color: PgColors.isDark ? "white" : "black"
+            font.family: PgColors.fontFamily
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+
+        // An address to open by hand: in Latin digits and left to right, as it is typed into a
+        // browser, and selectable.
+        TextEdit {
+            objectName: "updateDialogAddress"
+            width: parent.width
+            visible: root.address.length > 0
+            textFormat: TextEdit.PlainText
+            text: root.address
+            readOnly: true
+            selectByMouse: true
+            color: PgColors.isDark ? "white" : "black"
+            font.family: PgColors.textFontFamily
+            font.pixelSize: 13
+            wrapMode: TextEdit.WrapAnywhere
+            // From the start edge, under the text (the right edge in the mirrored client).
+            horizontalAlignment: TextEdit.AlignLeft
+        }
     }
 
     footer: Flow {

@@ -54,7 +54,7 @@ Page {
             actions.push({ text: d.texts[i], objectName: "splashDialog_" + id,
                            onTriggered: function() { page.controller.dialogAction(id) } })
         }
-        page.openDialog = PgDialogs.showUpdateDialog(page, d.title, d.content, actions)
+        page.openDialog = PgDialogs.showUpdateDialog(page, d.title, d.content, actions, d.address)
     }
 
     Component.onCompleted: {
