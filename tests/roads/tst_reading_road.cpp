@@ -2,7 +2,8 @@
 // the library, turn pages by button, wheel, keys and slider, zoom, select words and mark them (a
 // highlight in each colour, an underline), write a free note, bookmark the page with its ribbon,
 // search and go to a hit, use the contents, leave — and on opening the book again find every mark
-// on its words and the note as written, here and on the service.
+// on its words and the note as written, here and on the service. Then the note edited in its box
+// and a tool pressed on another page, and a bookmark set and taken back while the service fails.
 
 #include "support/RoadHarness.h"
 
@@ -19,6 +20,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
@@ -33,6 +36,7 @@ using pagora::reader::ReaderController;
 namespace {
 
 const QString kNote = QStringLiteral("C++ a+b=c 50% x&y یادداشتی برای این صفحه");
+const QString kNoteAddition = QStringLiteral(" و بازنویسی");
 
 ReaderController *openReader()
 {
@@ -97,6 +101,8 @@ class TestReadingRoad : public QObject
 
     test::RoadHarness road;
     QString bookToken;
+    // The page the marks and the note were made on.
+    int markedPage = -1;
 
     // The book's annotations as the service lists them (a bare JSON list).
     QJsonArray serviceAnnotations()
@@ -131,9 +137,47 @@ class TestReadingRoad : public QObject
         }, 30000);
     }
 
+    // What the client sent the service since the given line of its request log, changes only
+    // (lists and pages read are left out).
+    QStringList changesSince(qsizetype from)
+    {
+        QStringList changes;
+        for (const QString &line : road.store().requestLines().mid(from)) {
+            if (!line.startsWith(QLatin1String("GET ")))
+                changes.append(line);
+        }
+        return changes;
+    }
+
+    // Leaves the reader with its back button, opens the book again from the library and reads on
+    // to the page; the reader of this opening (the last one is released with its route).
+    ReaderController *reopenAt(int page)
+    {
+        ReaderController *left = openReader();
+        if (!road.click(QStringLiteral("readerBack")) || !road.waitForRoute(QStringLiteral("/Home"), 20000)
+            || !road.click(QStringLiteral("readButton0")) || !road.waitForRoute(QStringLiteral("/Reader"), 20000)
+            || !road.waitFor([left] { return openReader() && openReader() != left; }, 20000))
+            return nullptr;
+        ReaderController *reader = openReader();
+        if (!road.waitFor([reader] { return reader->opening()->state() == QLatin1String("success"); }, 30000)
+            || !pageReady(reader->pageIndex()))
+            return nullptr;
+        road.key(Qt::Key_Home);
+        road.key(Qt::Key_Left, Qt::NoModifier, page);
+        return pageReady(page) ? reader : nullptr;
+    }
+
+    // Whether the ribbon of the page in view shows the page as bookmarked.
+    bool ribbonOn() const
+    {
+        QQuickItem *ribbon = road.item(QStringLiteral("bookmarkButton"));
+        return ribbon && ribbon->property("on").toBool();
+    }
+
 private slots:
     void initTestCase()
     {
+        road.store().keepRequestLines(true);
         QVERIFY2(road.startStore(), qPrintable(road.lastError()));
         QVERIFY2(road.startClient(), qPrintable(road.lastError()));
     }
@@ -219,6 +263,7 @@ private slots:
         }
         QVERIFY2(runs.size() == 4, "four lines of text in view");
         const int page = reader->pageIndex();
+        markedPage = page;
 
         // An underline: a long press selects a word, the box's underline button marks it; Escape
         // puts the underline tool it leaves in hand down again.
@@ -270,20 +315,8 @@ private slots:
 
         // Leave, and open the book again.
         QVERIFY(synced());
-        QVERIFY2(road.click("readerBack"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForRoute("/Home", 20000), qPrintable(road.lastError()));
-        QVERIFY2(road.click("readButton0"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForRoute("/Reader", 20000), qPrintable(road.lastError()));
-        // The reader of this opening (the last one is released with its route).
-        QVERIFY(road.waitFor([left = reader] { return openReader() && openReader() != left; }, 20000));
-        reader = openReader();
-        QVERIFY(reader);
-        QVERIFY(road.waitFor([reader] { return reader->opening()->state() == QLatin1String("success"); }, 30000));
-        QVERIFY(pageReady(reader->pageIndex()));
-        road.key(Qt::Key_Home);
-        for (int i = 0; i < page; ++i)
-            road.key(Qt::Key_Left);
-        QVERIFY(pageReady(page));
+        reader = reopenAt(page);
+        ROAD_VERIFY(road, reader);
         PaperController *paper = reader->getPaperController(page);
         QVERIFY(road.waitFor([paper] { return paper->pageAnnotations().size() == 4 && !paper->pageNoteAnnotations().isEmpty(); }));
         QVERIFY(paper->bookmarked());
@@ -341,6 +374,154 @@ private slots:
         for (const QJsonValue &v : serviceAnnotations())
             left += v.toObject().value(QStringLiteral("type")).toString() == QLatin1String("underline") ? 1 : 0;
         QCOMPARE(left, 0);
+        // The side panel the deletion opened over the page goes back with its own button.
+        ROAD_VERIFY(road, road.waitForItem("tocEntry0"));
+        ROAD_VERIFY(road, road.click("panelCollapse"));
+        ROAD_VERIFY(road, road.waitForGone("tocEntry0"));
+    }
+
+    // The free note, clicked, edited and confirmed; its box closed, the page turned and the
+    // highlight tool pressed: the service holds the edited text, the edit is the only thing sent
+    // (as the note's own change), and the annotations menu lists the note on its page, as a note,
+    // with that text.
+    void editedNoteThenAToolOnTheNextPage()
+    {
+        ReaderController *reader = openReader();
+        QVERIFY(reader);
+        QCOMPARE(reader->pageIndex(), markedPage);
+        // The service's annotations as they stand, by token.
+        QMap<QString, QJsonObject> before;
+        QString noteToken;
+        for (const QJsonValue &v : serviceAnnotations()) {
+            before.insert(v.toObject().value(QStringLiteral("token")).toString(), v.toObject());
+            if (v.toObject().value(QStringLiteral("type")).toString() == QLatin1String("shape"))
+                noteToken = v.toObject().value(QStringLiteral("token")).toString();
+        }
+        QVERIFY(!noteToken.isEmpty());
+        const qsizetype from = road.store().requestLines().size();
+
+        ROAD_VERIFY(road, road.click("noteIcon"));
+        ROAD_VERIFY(road, road.click("noteFieldInput"));
+        road.key(Qt::Key_End, Qt::ControlModifier);
+        road.type(kNoteAddition);
+        ROAD_VERIFY(road, road.click("noteConfirm"));
+        QVERIFY(synced());
+        ROAD_VERIFY(road, road.click("noteClose"));
+        ROAD_VERIFY(road, road.waitForGone("noteFieldInput"));
+        // The edit went as the note's own change (sent again with its token, to its page), taken.
+        const QStringList edit = changesSince(from);
+        const QString notePage = QStringLiteral("/api/e-books/%1/pages/%2/annotations").arg(bookToken).arg(markedPage);
+        QVERIFY2(!edit.isEmpty(), "the edit reached the service");
+        for (const QString &line : edit) {
+            QVERIFY2((line.contains(notePage + QStringLiteral(" ")) || line.contains(QStringLiteral("/api/annotations/") + noteToken + QStringLiteral(" ")))
+                         && line.endsWith(QLatin1String(" -> 200")),
+                     qPrintable(edit.join(u'\n')));
+        }
+
+        // The next page, and the highlight tool pressed there: nothing at all is sent.
+        const qsizetype afterEdit = road.store().requestLines().size();
+        ROAD_VERIFY(road, road.click("pagingNext"));
+        QVERIFY(pageReady(markedPage + 1));
+        ROAD_VERIFY(road, road.click("tool_highlight"));
+        road.passTime(1000);
+        QVERIFY(synced());
+        ROAD_VERIFY(road, road.click("tool_highlight"));
+        QVERIFY(synced());
+        QVERIFY2(changesSince(afterEdit).isEmpty(), qPrintable(changesSince(afterEdit).join(u'\n')));
+
+        // On the service: the note with its edited text, on its page, still a note; every other
+        // annotation as it was.
+        const QJsonArray after = serviceAnnotations();
+        QCOMPARE(after.size(), before.size());
+        for (const QJsonValue &v : after) {
+            const QJsonObject a = v.toObject();
+            const QString token = a.value(QStringLiteral("token")).toString();
+            QVERIFY(before.contains(token));
+            if (token != noteToken) {
+                QCOMPARE(a, before.value(token));
+                continue;
+            }
+            QCOMPARE(a.value(QStringLiteral("type")).toString(), QStringLiteral("shape"));
+            QCOMPARE(a.value(QStringLiteral("page_index")).toInt(), markedPage);
+            QCOMPARE(a.value(QStringLiteral("text")).toString(), kNote + kNoteAddition);
+        }
+
+        // The annotations menu, one row per annotation (the bookmark too): the note's row on its
+        // page, with the note's mark and text; the highlights as highlights.
+        ROAD_VERIFY(road, road.click("panelMenu"));
+        ROAD_VERIFY(road, road.click("tool_annotations"));
+        ROAD_VERIFY(road, road.waitForItem("annotationEntry0"));
+        const QString pageText = QStringLiteral("ص ") + reader->view()->persianDigits(markedPage + 1);
+        QString noteRow;
+        int highlightRows = 0;
+        QQuickItem *list = road.item(QStringLiteral("annotationsList"));
+        QVERIFY(list);
+        QCOMPARE(list->property("count").toInt(), after.size());
+        for (int row = 0; row < after.size(); ++row) {
+            const QString name = QStringLiteral("annotationEntry") + QString::number(row);
+            ROAD_VERIFY(road, road.scrollIntoView(name));
+            const QString glyph = road.item(name)->property("leadingIcon").toString();
+            QVERIFY2(road.textOf(name).contains(pageText), qPrintable(road.textOf(name)));
+            if (glyph == QLatin1String("note")) {
+                QVERIFY2(noteRow.isEmpty(), "one note listed");
+                noteRow = name;
+                QVERIFY2(road.textOf(name).contains(kNote + kNoteAddition), qPrintable(road.textOf(name)));
+            } else if (glyph == QLatin1String("highlight")) {
+                ++highlightRows;
+            }
+        }
+        QCOMPARE(highlightRows, 3);
+        QVERIFY(!noteRow.isEmpty());
+        // Chosen, it leads back to the note's page and the menu closes.
+        ROAD_VERIFY(road, road.click(noteRow));
+        ROAD_VERIFY(road, road.waitForGone(noteRow));
+        QVERIFY(pageReady(markedPage));
+    }
+
+    // A bookmark set on the next page and taken back while the service refuses every annotation
+    // request, then the service fine again and the book opened anew: the ribbon is off, the
+    // service holds no bookmark there and was never asked for one once it could have taken it.
+    void bookmarkTakenBackWhileTheServiceFails()
+    {
+        ReaderController *reader = openReader();
+        QVERIFY(reader);
+        const int page = markedPage + 1;
+        ROAD_VERIFY(road, road.click("pagingNext"));
+        QVERIFY(pageReady(page));
+        QVERIFY(!ribbonOn());
+        const QString addPath = QStringLiteral("/api/e-books/%1/pages/%2/annotations").arg(bookToken).arg(page);
+
+        QVERIFY(road.store().forceStatus(QStringLiteral("annotations"), 503));
+        const qsizetype from = road.store().requestLines().size();
+        ROAD_VERIFY(road, road.click("bookmarkToggle"));
+        QVERIFY(road.waitFor([this] { return ribbonOn(); }));
+        // The add was tried and answered "not now".
+        QVERIFY(road.waitFor([this, from, addPath] {
+            return changesSince(from).contains(QStringLiteral("POST ") + addPath + QStringLiteral(" -> 503"));
+        }, 10000));
+        QVERIFY(synced());
+        ROAD_VERIFY(road, road.click("bookmarkToggle"));
+        QVERIFY(road.waitFor([this] { return !ribbonOn(); }));
+        QVERIFY(synced());
+        QVERIFY(road.store().clearFaults());
+        const qsizetype cleared = road.store().requestLines().size();
+
+        reader = reopenAt(page);
+        ROAD_VERIFY(road, reader);
+        QVERIFY(synced());
+        road.passTime(5000);
+        QVERIFY(synced());
+        QVERIFY(!reader->getPaperController(page)->bookmarked());
+        QVERIFY(!ribbonOn());
+        QVERIFY2(changesSince(cleared).isEmpty(), qPrintable(changesSince(cleared).join(u'\n')));
+        int bookmarks = 0;
+        for (const QJsonValue &v : serviceAnnotations()) {
+            if (v.toObject().value(QStringLiteral("type")).toString() == QLatin1String("bookmark")) {
+                QCOMPARE(v.toObject().value(QStringLiteral("page_index")).toInt(), markedPage);
+                ++bookmarks;
+            }
+        }
+        QCOMPARE(bookmarks, 1);
     }
 };
 

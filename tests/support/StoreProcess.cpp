@@ -10,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -72,8 +73,9 @@ bool StoreProcess::start(const QStringList &extraArgs, const QString &catalogueD
                      QStringLiteral("--port"), QStringLiteral("0"),
                      QStringLiteral("--port-file"), portFile,
                      QStringLiteral("--demo-code"), demoCode(),
-                     QStringLiteral("--demo-password"), demoPassword(),
-                     QStringLiteral("--quiet")};
+                     QStringLiteral("--demo-password"), demoPassword()};
+    if (!m_keepRequestLines)
+        args << QStringLiteral("--quiet");
     args << extraArgs;
     // Several test programs may start at once: only one of them generates the shared catalogue.
     QLockFile lock(catalogue + QStringLiteral(".lock"));
@@ -145,6 +147,23 @@ bool StoreProcess::launch(const QString &portFile)
     m_error = QStringLiteral("pagora-store did not start listening");
     stop();
     return false;
+}
+
+QStringList StoreProcess::requestLines() const
+{
+    // The service writes each line whole and flushes it before its answer leaves, so a request
+    // the client has seen answered is listed.
+    static const QRegularExpression line(QStringLiteral("^[A-Z]+ /\\S* -> \\d{3}$"));
+    QStringList lines;
+    QFile log(m_dir ? m_dir->filePath(QStringLiteral("store.log")) : QString());
+    if (!log.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &raw : log.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(raw);
+        if (line.match(text).hasMatch())
+            lines.append(text);
+    }
+    return lines;
 }
 
 void StoreProcess::stop()

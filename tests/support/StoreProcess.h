@@ -56,6 +56,11 @@ public:
     // "up to date", "not required" or "required".
     bool setVersionState(const QString &state);
 
+    // The service's own line for every request it answered ("POST /api/… -> 503"), oldest first,
+    // for "what was sent" checks. Kept only when asked for before start().
+    void keepRequestLines(bool keep) { m_keepRequestLines = keep; }
+    QStringList requestLines() const;
+
     // Signs the demo account in; the access token, or the empty text on failure.
     QString signInDemo();
 
@@ -72,6 +77,7 @@ private:
     QString m_bin;
     QStringList m_args;
     QString m_error;
+    bool m_keepRequestLines = false;
 };
 
 } // namespace pagora::test
