@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include "support/VisibleItem.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -51,16 +53,7 @@ inline QJsonObject getJson(const QString &url, const QString &token)
     return answer;
 }
 
-inline QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using test::findVisible;
 
 // Waits for the named item to show, then clicks its centre; false when it never shows.
 inline bool tap(QQuickWindow *window, const QString &name)

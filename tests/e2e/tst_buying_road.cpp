@@ -14,7 +14,9 @@
 #include "shell/VirtualTimers.h"
 #include "shell/cart/ShoppingCartRepositoryImp.h"
 #include "storage/SettingsStore.h"
+#include "support/RecordingBrowser.h"
 #include "support/StoreProcess.h"
+#include "support/VisibleItem.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -34,32 +36,6 @@
 
 using namespace pagora;
 
-namespace {
-
-class RecordingBrowser : public shell::Browser
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TestBuyingRoad : public QObject
 {
     Q_OBJECT
@@ -67,7 +43,7 @@ class TestBuyingRoad : public QObject
     test::StoreProcess store;
     QTemporaryDir dataDir;
     shell::VirtualTimers timers;
-    RecordingBrowser browser;
+    test::RecordingBrowser browser;
     std::unique_ptr<app::Startup> client;
     QString token;
 
@@ -102,7 +78,7 @@ class TestBuyingRoad : public QObject
             .object();
     }
 
-    QQuickItem *item(const QString &name) const { return findVisible(client->window()->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return test::findVisible(client->window()->contentItem(), name); }
 
     void click(const QString &name)
     {

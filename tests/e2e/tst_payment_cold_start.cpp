@@ -6,6 +6,7 @@
 #include "shell/Navigator.h"
 #include "shell/VirtualTimers.h"
 #include "support/StoreProcess.h"
+#include "support/VisibleItem.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -17,21 +18,6 @@
 #include <QTest>
 
 using namespace pagora;
-
-namespace {
-
-QQuickItem *findVisible(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestPaymentColdStart : public QObject
 {
@@ -77,7 +63,7 @@ private slots:
         }
         QCOMPARE(nav->stackNames(), QStringList({"/Home", "/PaymentStatus"}));
         QQuickItem *headline = nullptr;
-        QTRY_VERIFY((headline = findVisible(client->window()->contentItem(), "paymentHeadline")) != nullptr);
+        QTRY_VERIFY((headline = test::findVisible(client->window()->contentItem(), "paymentHeadline")) != nullptr);
         QCOMPARE(headline->property("text").toString(), QStringLiteral("پرداخت شما با موفقیت انجام شد"));
     }
 };
