@@ -17,6 +17,7 @@
 #include "shell/Navigator.h"
 #include "shell/SchemeHandlers.h"
 #include "shell/SystemBrowser.h"
+#include "support/FakeProgram.h"
 #include "ui/cpp/Fonts.h"
 
 #include <QDir>
@@ -107,23 +108,14 @@ private:
     KnownSchemes schemes;
     QTemporaryDir photos;
 
-    // A stand-in for the desktop's opener (xdg-open) on the PATH that finds no program for
-    // anything, with the system's browser hand-off in use; undone when the guard ends.
-    auto noProgramOnPath(QTemporaryDir &bin, shell::SystemBrowser &system)
+    // A stand-in for the desktop's opener (xdg-open) that finds no program for anything.
+    static bool noProgramOnPath(test::FakeProgram &bin) { return bin.install(QStringLiteral("xdg-open"), "#!/bin/sh\nexit 3\n"); }
+
+    // The system's browser hand-off in use instead of the recording one, until the guard ends.
+    auto systemBrowserInUse(shell::SystemBrowser &system)
     {
-        QFile script(bin.filePath(QStringLiteral("xdg-open")));
-        if (script.open(QIODevice::WriteOnly)) {
-            script.write("#!/bin/sh\nexit 3\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
         shell::Browser::setInstance(&system);
-        return qScopeGuard([this, savedPath] {
-            qputenv("PATH", savedPath);
-            shell::Browser::setInstance(&browser);
-        });
+        return qScopeGuard([this] { shell::Browser::setInstance(&browser); });
     }
 
 
@@ -544,9 +536,10 @@ private slots:
     // the Telegram row: the user is told, with the address, instead of nothing happening.
     void supportRowWithNoBrowserSaysSo()
     {
-        QTemporaryDir bin;
+        test::FakeProgram bin;
+        QVERIFY(noProgramOnPath(bin));
         shell::SystemBrowser system;
-        auto restore = noProgramOnPath(bin, system);
+        auto restore = systemBrowserInUse(system);
         info::SupportController support;
         ScreenHost host(QStringLiteral("SupportScreen"), false, &support);
         QVERIFY(host.exposed);
@@ -564,9 +557,10 @@ private slots:
     // the number.
     void phoneWithNoProgramSaysSo()
     {
-        QTemporaryDir bin;
+        test::FakeProgram bin;
+        QVERIFY(noProgramOnPath(bin));
         shell::SystemBrowser system;
-        auto restore = noProgramOnPath(bin, system);
+        auto restore = systemBrowserInUse(system);
         info::ContactUsController contact;
         ScreenHost host(QStringLiteral("ContactUsScreen"), false, &contact);
         QVERIFY(host.exposed);
