@@ -1,8 +1,10 @@
-// QML warnings fail the test that prints them: the test program is run again here on a test
-// function that prints one on purpose, and must fail; and which messages count as QML problems.
+// QML warnings fail the test that prints them: the test program is run again with the on-purpose
+// variable set, as a program of test functions that print one, and must fail; and which messages
+// count as QML problems.
 
 #include "support/QmlWarnings.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,23 +16,46 @@ using namespace pagora;
 
 namespace {
 
-// Set in the child run only: the functions below print a QML warning on purpose there.
+// Set in the child run only: it runs QmlWarningsOnPurpose instead of TestQmlWarnings.
 const char *const kOnPurpose = "PAGORA_QML_WARNING_ON_PURPOSE";
 
-bool onPurpose()
-{
-    return qEnvironmentVariableIsSet(kOnPurpose);
-}
-
 } // namespace
+
+// The child run's test functions: each prints a QML warning on purpose, and so must fail.
+class QmlWarningsOnPurpose : public QObject
+{
+    Q_OBJECT
+
+    // Kept to the end of the program, so its QML goes with the test object.
+    std::unique_ptr<QQmlEngine> lateEngine;
+    std::unique_ptr<QObject> lateObject;
+
+private slots:
+    void printsATypeError()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property QtObject other: null\n property int n: other.count }\n",
+                          QUrl(QStringLiteral("qrc:/on_purpose/Broken.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY(made);
+    }
+
+    void keepsQmlThatWarnsWhenItGoes()
+    {
+        lateEngine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(lateEngine.get());
+        component.setData("import QtQml\nQtObject { property QtObject other: null\n"
+                          " Component.onDestruction: console.log(other.name) }\n",
+                          QUrl(QStringLiteral("qrc:/on_purpose/Late.qml")));
+        lateObject.reset(component.create());
+        QVERIFY(lateObject);
+    }
+};
 
 class TestQmlWarnings : public QObject
 {
     Q_OBJECT
-
-    // Kept to the end of the program in the child run, so its QML goes with the test object.
-    std::unique_ptr<QQmlEngine> lateEngine;
-    std::unique_ptr<QObject> lateObject;
 
     struct Run
     {
@@ -90,51 +115,37 @@ private slots:
     // A test function that prints a TypeError fails, at once and with the line shown.
     void aWarningInATestFailsIt()
     {
-        if (onPurpose())
-            QSKIP("the parent run");
         const Run run = runChild(QStringLiteral("printsATypeError"));
         QVERIFY2(run.exitCode > 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QLatin1String("FAIL!  : TestQmlWarnings::printsATypeError() QML warning:")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("FAIL!  : QmlWarningsOnPurpose::printsATypeError() QML warning:")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QLatin1String("of null")), qPrintable(run.output));
     }
 
     // One printed while the test object and its QML are torn down, after the last test function.
     void aWarningAtTearDownFailsTheProgram()
     {
-        if (onPurpose())
-            QSKIP("the parent run");
         const Run run = runChild(QStringLiteral("keepsQmlThatWarnsWhenItGoes"));
         QVERIFY2(run.exitCode > 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QLatin1String("QML warnings were printed outside the test functions")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QLatin1String("of null")), qPrintable(run.output));
     }
-
-    void printsATypeError()
-    {
-        if (!onPurpose())
-            QSKIP("run by aWarningInATestFailsIt only");
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQml\nQtObject { property QtObject other: null\n property int n: other.count }\n",
-                          QUrl(QStringLiteral("qrc:/on_purpose/Broken.qml")));
-        std::unique_ptr<QObject> made(component.create());
-        QVERIFY(made);
-    }
-
-    void keepsQmlThatWarnsWhenItGoes()
-    {
-        if (!onPurpose())
-            QSKIP("run by aWarningAtTearDownFailsTheProgram only");
-        lateEngine = std::make_unique<QQmlEngine>();
-        QQmlComponent component(lateEngine.get());
-        component.setData("import QtQml\nQtObject { property QtObject other: null\n"
-                          " Component.onDestruction: console.log(other.name) }\n",
-                          QUrl(QStringLiteral("qrc:/on_purpose/Late.qml")));
-        lateObject.reset(component.create());
-        QVERIFY(lateObject);
-    }
 };
 
-#include "support/QmlTestMain.h"
-PAGORA_TEST_MAIN(TestQmlWarnings)
+// PAGORA_TEST_MAIN's, with the test object chosen by the run: the child run's prints on purpose.
+int main(int argc, char *argv[])
+{
+    QTest::Internal::callInitMain<TestQmlWarnings>();
+    QGuiApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    int result = 0;
+    if (qEnvironmentVariableIsSet(kOnPurpose)) {
+        QmlWarningsOnPurpose tc;
+        result = test::QmlWarnings::exec(&tc, argc, argv);
+    } else {
+        TestQmlWarnings tc;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = test::QmlWarnings::exec(&tc, argc, argv);
+    }
+    return test::QmlWarnings::finish(result);
+}
 #include "tst_qml_warnings.moc"
