@@ -223,6 +223,22 @@ class TestReaderHands : public QObject
         return ids;
     }
 
+    // The last word of `word`'s line and the first word of the next line: a drag from the one
+    // towards the other runs forward in the text and (the lines running right to left) towards
+    // the next page. Empty when the page has no next line.
+    static std::pair<QPoint, QPoint> dragToTheNextLine(ReaderController *reader, ReaderHost &host, const QVariantMap &word)
+    {
+        QHash<int, QVariantMap> byId;
+        for (const QVariant &v : reader->layout()->wordsByPage(reader->pageIndex()))
+            byId.insert(v.toMap().value(QStringLiteral("id")).toInt(), v.toMap());
+        int last = word.value(QStringLiteral("id")).toInt();
+        while (byId.contains(last + 1) && byId.value(last + 1).value(QStringLiteral("line")) == word.value(QStringLiteral("line")))
+            ++last;
+        if (!byId.contains(last + 1))
+            return {};
+        return {windowPointOfWord(reader, host, byId.value(last)), windowPointOfWord(reader, host, byId.value(last + 1))};
+    }
+
     void noWarnings(ReaderHost &host) { QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join('\n'))); }
 
 private slots:
@@ -387,6 +403,170 @@ private slots:
         QVERIFY(!reader->getPaperController(page)->bookmarked());
         QVERIFY(settledWithService(reader));
         QVERIFY(ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark")).isEmpty());
+        noWarnings(host);
+    }
+
+    // Each interaction state gives the page its own input: put there by what a user presses, the
+    // same drag across the page turns it, or selects and saves; a box's data lives only in its
+    // state.
+    void pageInputFollowsTheState_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("turns");
+        QTest::addColumn<bool>("selects");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("reading") << QString() << "Reading" << true << false << "Reading";
+        QTest::newRow("tool in hand") << "tool" << "ToolMode" << false << true << "ToolMode";
+        QTest::newRow("tool put down") << "tool twice" << "Reading" << true << false << "Reading";
+        QTest::newRow("fresh selection in the box") << "long press" << "FreshSelectionBox" << true << false << "Reading";
+        // A press beside a saved annotation's box closes it; the drag then turns the page.
+        QTest::newRow("saved annotation in the box") << "saved" << "SavedAnnotationBox" << false << false << "Reading";
+        QTest::newRow("note box over the page") << "note" << "NoteBox" << true << false << "NoteBox";
+        QTest::newRow("note box over a tool") << "tool note" << "NoteBox" << false << true << "NoteBox";
+    }
+    void pageInputFollowsTheState()
+    {
+        QFETCH(QString, reach);
+        QFETCH(QString, state);
+        QFETCH(bool, turns);
+        QFETCH(bool, selects);
+        QFETCH(QString, after);
+        if (reach == QLatin1String("saved"))
+            QVERIFY(!seedServiceAnnotation(firstToken(), 0, firstWordsHighlight()).isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QCOMPARE(reader->pageIndex(), 0);
+        ReaderHost host(reader, 651, false);
+        PaperController *paper = reader->getPaperController(0);
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        if (reach.startsWith(QLatin1String("tool")))
+            click(host, host.find(QStringLiteral("tool_highlight")));
+        if (reach == QLatin1String("tool twice"))
+            click(host, host.find(QStringLiteral("tool_highlight")));
+        if (reach.endsWith(QLatin1String("note")))
+            click(host, host.find(QStringLiteral("tool_text")));
+        if (reach == QLatin1String("long press"))
+            longPress(host, windowPointOfWord(reader, host, words.at(1)));
+        if (reach == QLatin1String("saved")) {
+            QVERIFY(f.waitFor([paper] { return !paper->pageAnnotations().isEmpty(); }));
+            QQuickItem *line = nullptr;
+            QTRY_VERIFY((line = onShownPage(host, reader, QStringLiteral("annotationLine"))) && line->isVisible());
+            click(host, line);
+        }
+        reader::ReaderInteraction *interaction = reader->selection()->interaction();
+        QCOMPARE(interaction->stateName(), state);
+        QCOMPARE(interaction->pageTurns(), turns);
+        QCOMPARE(interaction->dragSelects(), selects);
+        const bool annotationBox = state.endsWith(QLatin1String("Box")) && state != QLatin1String("NoteBox");
+        QCOMPARE(host.find(QStringLiteral("annotationBox"))->isVisible(), annotationBox);
+        QCOMPARE(!reader->annotations()->annotationBoxData().isEmpty(), annotationBox);
+        QCOMPARE(!reader->annotations()->annotationBoxDataText().isEmpty(), state == QLatin1String("NoteBox"));
+
+        // A long drag towards the next page, to a word further on in the text.
+        const int marks = paper->pageAnnotations().size();
+        const auto [from, to] = dragToTheNextLine(reader, host, words.at(0));
+        QVERIFY2(to.y() > from.y(), "a next line");
+        // Beyond the page's right edge the selection keeps to the last place on the page.
+        drag(host, from, QPoint(from.x() + int(host.window->width() * 0.4), to.y()));
+        if (selects) {
+            QTRY_COMPARE(paper->pageAnnotations().size(), marks + 1);
+            QCOMPARE(reader->pageIndex(), 0);
+        } else {
+            QTRY_COMPARE(reader->pageIndex(), 1);
+            QCOMPARE(paper->pageAnnotations().size(), marks);
+        }
+        f.pump(20);
+        QCOMPARE(interaction->stateName(), after);
+        QVERIFY(!host.find(QStringLiteral("annotationBox"))->isVisible());
+        QVERIFY(reader->annotations()->annotationBoxData().isEmpty());
+        QVERIFY(settledWithService(reader));
+        noWarnings(host);
+    }
+
+    // A move the state does not make is refused and changes nothing: while a long press is held
+    // the selection runs on, whatever else asks for the box, and its release opens the box.
+    void refusedTransitionChangesNothing()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        reader::ReaderInteraction *interaction = reader->selection()->interaction();
+        QVERIFY(!interaction->closeBox());
+        QVERIFY(!interaction->putToolDown());
+        QCOMPARE(interaction->stateName(), QStringLiteral("Reading"));
+        const QPoint at = windowPointOfWord(reader, host, words.at(0));
+        QTest::mousePress(host.window, Qt::LeftButton, Qt::NoModifier, at);
+        f.pump(reader::ReaderSelection::kLongPressMs + 20);
+        QCOMPARE(interaction->stateName(), QStringLiteral("Selecting"));
+        QVERIFY(!interaction->openSavedBox({{QStringLiteral("token"), QStringLiteral("elsewhere")}}));
+        QVERIFY(!interaction->takeTool());
+        QCOMPARE(interaction->stateName(), QStringLiteral("Selecting"));
+        QVERIFY(reader->annotations()->annotationBoxData().isEmpty());
+        const QPoint to = windowPointOfWord(reader, host, words.at(2));
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(host.window, at + (to - at) * i / 4);
+        QTest::mouseRelease(host.window, Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(interaction->stateName(), QStringLiteral("FreshSelectionBox"));
+        QCOMPARE(idsOf(reader->getPaperController(reader->pageIndex())->selectedWords()),
+                 (QList<int>{words.at(0).value(QStringLiteral("id")).toInt(), words.at(1).value(QStringLiteral("id")).toInt(),
+                             words.at(2).value(QStringLiteral("id")).toInt()}));
+        QTRY_VERIFY(host.find(QStringLiteral("annotationBox"))->isVisible());
+        noWarnings(host);
+    }
+
+    // The note box's revert puts back the clicked note's own saved text.
+    void noteRevertPutsBackItsSavedText()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        click(host, host.find(QStringLiteral("tool_text")));
+        typeNote(host, QStringLiteral("نخست"));
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        if (reader->selection()->textToolbarOpen())
+            click(host, host.find(QStringLiteral("noteClose")));
+        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
+        QQuickItem *icon = nullptr;
+        QVERIFY(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }));
+        click(host, icon);
+        QQuickItem *noteBox = host.find(QStringLiteral("noteBox"));
+        QQuickItem *input = ReaderHost::findIn(noteBox, QStringLiteral("noteFieldInput"));
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("نخست"));
+        typeNote(host, QStringLiteral(" دوم"));
+        QCOMPARE(input->property("text").toString(), QStringLiteral("نخست دوم"));
+        click(host, ReaderHost::findIn(noteBox, QStringLiteral("noteRevert")));
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("نخست"));
+        noWarnings(host);
+    }
+
+    // A bookmark set while the box holds a fresh selection leaves the selection in the box: its
+    // highlight button then saves those words.
+    void ribbonUnderAnOpenBoxKeepsTheSelection()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        const int page = reader->pageIndex();
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        longPress(host, windowPointOfWord(reader, host, words.at(1)));
+        QTRY_VERIFY(host.find(QStringLiteral("annotationBox"))->isVisible());
+        click(host, onShownPage(host, reader, QStringLiteral("bookmarkToggle")));
+        QVERIFY(reader->getPaperController(page)->bookmarked());
+        QVERIFY(host.find(QStringLiteral("annotationBox"))->isVisible());
+        click(host, host.find(QStringLiteral("boxHighlight")));
+        QVERIFY(settledWithService(reader));
+        const QJsonArray saved = serviceAnnotations(firstToken());
+        QCOMPARE(ofType(saved, QStringLiteral("bookmark")).size(), 1);
+        const QList<QJsonObject> highlights = ofType(saved, QStringLiteral("highlight"));
+        QCOMPARE(highlights.size(), 1);
+        const QJsonObject start = highlights.first().value(QStringLiteral("properties")).toObject().value(QStringLiteral("start")).toObject();
+        QCOMPARE(start.value(QStringLiteral("word")).toInt(), words.at(1).value(QStringLiteral("wordNumber")).toInt());
         noWarnings(host);
     }
 
