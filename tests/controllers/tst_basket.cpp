@@ -2,6 +2,7 @@
 // removal, the stored copy under "Basket" and the profile tab's counter, the continue guard.
 
 #include "tst_purchase_support.h"
+#include "support/SecretCompare.h"
 
 #include "features/basket/BasketTexts.h"
 #include "features/basket/ShoppingCartController.h"
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(c->lines()->count(), 1);
         QCOMPARE(c->lines()->data(c->lines()->index(0), basket::BasketLinesModel::PriceTextRole).toString(),
                  QStringLiteral("۱۲,۰۰۰"));
-        QCOMPARE(fake.requests().first().header("authorization"), f.authToken.toUtf8());
+        PAGORA_COMPARE_SECRET(fake.requests().first().header("authorization"), f.authToken.toUtf8());
     }
 
     void removingTheOnlyLineEmptiesTheListAndSetsTheCounterFromTheAnswer()

@@ -1,4 +1,5 @@
 #include "tst_login_support.h"
+#include "support/SecretCompare.h"
 
 #include "features/auth/ForgotPasswordController.h"
 #include "features/auth/OTPController.h"
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(f.toasts, QStringList{QStringLiteral("خوش آمدید")});
         QVERIFY(!shell::ServiceRegistry::instance()->isRegisteredByName(QStringLiteral("SplashController")));
         auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
-        QCOMPARE(account->authToken(), f.token());
+        PAGORA_COMPARE_SECRET(account->authToken(), f.token());
         QVERIFY(!f.store->signInDemo().isEmpty());
     }
 

@@ -1,4 +1,5 @@
 #include "tst_login_support.h"
+#include "support/SecretCompare.h"
 
 #include "features/auth/ForgotPasswordController.h"
 #include "features/auth/LoginController.h"
@@ -167,7 +168,7 @@ private slots:
         const QVariantMap user = storage::SettingsStore::instance()->value(QStringLiteral("UserInfo")).toMap();
         QVERIFY(!user.value(QStringLiteral("title")).toString().isEmpty());
         auto *account = shell::ServiceRegistry::instance()->find<shell::AccountController>();
-        QCOMPARE(account->authToken(), f.token());
+        PAGORA_COMPARE_SECRET(account->authToken(), f.token());
         QCOMPARE(account->userTitle(), user.value(QStringLiteral("title")).toString());
         QCOMPARE(f.toasts, QStringList{QStringLiteral("خوش آمدید")});
         // It shows over the orange splash, so it is not orange itself.
@@ -287,7 +288,7 @@ private slots:
         QVERIFY(!login->isLoading());
         QVERIFY(f.token().isEmpty());
         QCOMPARE(f.currentRoute(), QStringLiteral("/Login"));
-        QCOMPARE(login->password(), test::StoreProcess::demoPassword());
+        PAGORA_COMPARE_SECRET(login->password(), test::StoreProcess::demoPassword());
         QVERIFY(!f.toasts.contains(QStringLiteral("خوش آمدید")));
     }
 

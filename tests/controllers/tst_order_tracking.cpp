@@ -2,6 +2,7 @@
 // kinds and states tables, the invoice, and answers that are empty or do not decode.
 
 #include "tst_purchase_support.h"
+#include "support/SecretCompare.h"
 
 #include "features/orders/OrderTexts.h"
 #include "features/orders/OrderTrackingController.h"
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(asked.path(), QString("/api/peygiri/carts/get/user"));
         QCOMPARE(QUrlQuery(asked).queryItemValue("type"), QString("all"));
         QCOMPARE(QUrlQuery(asked).queryItemValue("page"), QString("1"));
-        QCOMPARE(fake.requests().first().header("authorization"), f.authToken.toUtf8());
+        PAGORA_COMPARE_SECRET(fake.requests().first().header("authorization"), f.authToken.toUtf8());
     }
 
     void kinds_data()

@@ -1,4 +1,5 @@
 #include "tst_login_support.h"
+#include "support/SecretCompare.h"
 
 #include "features/auth/OTPController.h"
 #include "features/auth/RegisterController.h"
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(f.settle([&] { return otp->hasResult(); }));
         QVERIFY(!otp->lastResult());
         QCOMPARE(f.currentRoute(), QStringLiteral("/OTP"));
-        QCOMPARE(otp->code(), test::StoreProcess::demoCode());
+        PAGORA_COMPARE_SECRET(otp->code(), test::StoreProcess::demoCode());
         QVERIFY(f.token().isEmpty());
         QCOMPARE(f.toasts.size(), 1); // the service's own message
     }

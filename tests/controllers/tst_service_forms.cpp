@@ -17,6 +17,7 @@
 #include "shell/Tools.h"
 #include "support/Await.h"
 #include "support/MiniHttpServer.h"
+#include "support/SecretCompare.h"
 
 #include "tst_reader_support.h"
 
@@ -410,7 +411,7 @@ private slots:
         QVERIFY2(profile.result(), "the strict service accepted the token");
         const auto profiles = relay.requestsTo("/profile");
         QVERIFY(!profiles.isEmpty());
-        QCOMPARE(profiles.last().header("authorization"), stored.toUtf8());
+        PAGORA_COMPARE_SECRET(profiles.last().header("authorization"), stored.toUtf8());
     }
 };
 

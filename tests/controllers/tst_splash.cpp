@@ -8,6 +8,7 @@
 #include "net/Api.h"
 #include "storage/SecretStore.h"
 #include "support/Await.h"
+#include "support/SecretCompare.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -365,11 +366,11 @@ private slots:
         QVERIFY(f.settle([&] { return f.currentRoute() == QLatin1String("/Home"); }));
         Q_UNUSED(splash);
         QVERIFY(auth->isLoggedIn());
-        QCOMPARE(account->authToken(), token);
+        PAGORA_COMPARE_SECRET(account->authToken(), token);
         // A request of the reader's own kind is taken by the service.
         const net::ApiAnswer answer = test::await(net::Api::get(f.store->baseUrl() + QStringLiteral("/api/library")));
         QCOMPARE(answer.statusCode, 200);
-        QCOMPARE(secrets.value(storage::SecretStore::kAuthRecordKey), token);
+        PAGORA_COMPARE_SECRET(secrets.value(storage::SecretStore::kAuthRecordKey), token);
         f.records->waitForIdle();
         QCOMPARE(test::await(f.records->get(QStringLiteral("auth"), QStringLiteral("phone"))).toString(),
                  test::StoreProcess::demoPhoneNormalised());

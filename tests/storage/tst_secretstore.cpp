@@ -2,6 +2,7 @@
 #include "storage/SecretStore.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
+#include "support/SecretCompare.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,11 +110,11 @@ private slots:
         // A second store in the same run: same file, no second announcement.
         SecretStore again("PagoraTest", dir.path());
         await(again.load());
-        QCOMPARE(again.value(SecretStore::kTokenKey), secret);
-        QCOMPARE(again.value(SecretStore::kAuthRecordKey), "reader-" + secret);
+        PAGORA_COMPARE_SECRET(again.value(SecretStore::kTokenKey), secret);
+        PAGORA_COMPARE_SECRET(again.value(SecretStore::kAuthRecordKey), "reader-" + secret);
         QCOMPARE(pagora::test::LogCapture::lines().filter("owner-only file").size(), 1);
         for (const QString &line : std::as_const(pagora::test::LogCapture::lines())) {
-            QVERIFY2(!line.contains(secret), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(pagora::test::withoutSecret(line, secret)));
             QVERIFY2(!line.contains(SecretStore::kTokenKey), qPrintable(line));
         }
 
@@ -130,13 +131,13 @@ private slots:
         // Before load has finished, the written value is already the one read.
         store.setValue(SecretStore::kTokenKey, "a");
         store.setValue(SecretStore::kTokenKey, "b");
-        QCOMPARE(store.value(SecretStore::kTokenKey), QStringLiteral("b"));
+        PAGORA_COMPARE_SECRET(store.value(SecretStore::kTokenKey), QStringLiteral("b"));
         await(store.load());
-        QCOMPARE(store.value(SecretStore::kTokenKey), QStringLiteral("b"));
+        PAGORA_COMPARE_SECRET(store.value(SecretStore::kTokenKey), QStringLiteral("b"));
         await(store.whenIdle());
         SecretStore reread("PagoraTest", dir.path());
         await(reread.load());
-        QCOMPARE(reread.value(SecretStore::kTokenKey), QStringLiteral("b"));
+        PAGORA_COMPARE_SECRET(reread.value(SecretStore::kTokenKey), QStringLiteral("b"));
     }
 
     void refusedKeyringWriteGoesToTheFile_data()
@@ -170,8 +171,8 @@ private slots:
         SecretStore next("PagoraTest", dir.path());
         next.setKeyring(keyring);
         await(next.load());
-        QCOMPARE(next.value(SecretStore::kTokenKey), secret);
-        QCOMPARE(next.value(SecretStore::kAuthRecordKey), "reader-" + secret);
+        PAGORA_COMPARE_SECRET(next.value(SecretStore::kTokenKey), secret);
+        PAGORA_COMPARE_SECRET(next.value(SecretStore::kAuthRecordKey), "reader-" + secret);
         QCOMPARE(next.backend(), SecretStore::Backend::file);
         // Signing out is kept too.
         QVERIFY(await(next.remove(SecretStore::kTokenKey)));
@@ -181,7 +182,7 @@ private slots:
         QVERIFY(!third.contains(SecretStore::kTokenKey));
         QCOMPARE(keyring->writes, 1);
         for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
-            QVERIFY2(!line.contains(secret), qPrintable(line));
+            QVERIFY2(!line.contains(secret), qPrintable(pagora::test::withoutSecret(line, secret)));
     }
 
     // A write the keyring never answers is given up for the file: the secret is kept, and the
@@ -207,8 +208,8 @@ private slots:
         SecretStore next("PagoraTest", dir.path());
         next.setKeyring(keyring);
         await(next.load());
-        QCOMPARE(next.value(SecretStore::kTokenKey), QStringLiteral("held-token-31"));
-        QCOMPARE(next.value(SecretStore::kAuthRecordKey), QStringLiteral("reader-held"));
+        PAGORA_COMPARE_SECRET(next.value(SecretStore::kTokenKey), QStringLiteral("held-token-31"));
+        PAGORA_COMPARE_SECRET(next.value(SecretStore::kAuthRecordKey), QStringLiteral("reader-held"));
     }
 
     // An older keyring entry does not come back once the file keeps the secrets.
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QVERIFY(!errors.first().first().toString().contains("x-value-77"));
         QVERIFY(!store.isKept(SecretStore::kTokenKey));
-        QCOMPARE(store.value(SecretStore::kTokenKey), QStringLiteral("x-value-77"));
+        PAGORA_COMPARE_SECRET(store.value(SecretStore::kTokenKey), QStringLiteral("x-value-77"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "storage/SettingsStore.h"
 #include "support/Await.h"
 #include "support/LogCapture.h"
+#include "support/SecretCompare.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -159,7 +160,7 @@ private slots:
             await(store.whenReady());
             store.setValue("Token", QString::fromLatin1(token));
             store.setValue("UserInfo", "x");
-            QCOMPARE(store.value("Token").toString(), QString::fromLatin1(token));
+            PAGORA_COMPARE_SECRET(store.value("Token").toString(), QString::fromLatin1(token));
             QVERIFY(await(store.flush()));
             await(secrets.whenIdle());
             QCOMPARE(secrets.backend(), SecretStore::Backend::file);
@@ -168,13 +169,13 @@ private slots:
         QCOMPARE(filesContaining(dir.path(), token), QStringList{"secrets.json"});
         QCOMPARE(modeOf(dir.filePath("secrets.json")), 0600);
         for (const QString &line : std::as_const(pagora::test::LogCapture::lines()))
-            QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(line));
+            QVERIFY2(!line.contains(QString::fromLatin1(token)), qPrintable(pagora::test::withoutSecret(line, QString::fromLatin1(token))));
 
         SecretStore secrets("PagoraTest", dir.path());
         SettingsStore reopened;
         QVERIFY(reopened.open(dir.path(), &secrets));
         await(reopened.whenReady());
-        QCOMPARE(reopened.value("Token").toString(), QString::fromLatin1(token));
+        PAGORA_COMPARE_SECRET(reopened.value("Token").toString(), QString::fromLatin1(token));
 
         reopened.setValue("Token", QString());
         QVERIFY(reopened.contains("Token"));
@@ -220,7 +221,7 @@ private slots:
         SettingsStore store;
         QVERIFY(store.open(dir.path(), &secrets));
         await(store.whenReady());
-        QCOMPARE(store.value("Token").toString(), QStringLiteral("legacy-tok-123"));
+        PAGORA_COMPARE_SECRET(store.value("Token").toString(), QStringLiteral("legacy-tok-123"));
         QVERIFY(await(store.flush()));
         await(secrets.whenIdle());
         QCOMPARE(filesContaining(dir.path(), "legacy-tok-123"), QStringList{"secrets.json"});
