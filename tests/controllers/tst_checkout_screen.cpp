@@ -8,6 +8,7 @@
 #include "tst_purchase_support.h"
 
 #include "support/AmountText.h"
+#include "support/FakeProgram.h"
 
 #include "features/basket/ShoppingCartController.h"
 #include "features/checkout/PaymentStatusController.h"
@@ -16,8 +17,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
@@ -184,15 +183,9 @@ private slots:
     // be copied; the basket keeps its line.
     void payWithoutBrowserShowsTheAddress()
     {
-        QTemporaryDir bin;
-        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nexit 3\n");
-        opener.close();
-        QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", bin.path().toUtf8() + ':' + savedPath);
-        auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+        // The desktop's opener finds no program for the page.
+        test::FakeProgram bin;
+        QVERIFY(bin.install(QStringLiteral("xdg-open"), "#!/bin/sh\nexit 3\n"));
         shell::Browser::setInstance(nullptr);
 
         openCheckout();
