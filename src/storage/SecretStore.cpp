@@ -119,6 +119,7 @@ void SecretStore::abandonKeyring()
     const Done done = std::exchange(*m_pendingRead, Done());
     m_pendingRead.reset();
     qCDebug(lcPgSettings) << "the keyring did not answer in time";
+    m_keyringReadGivenUp = true;
     switchToFile();
     done();
 }

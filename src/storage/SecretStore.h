@@ -67,6 +67,9 @@ public:
     QFuture<void> load(const QStringList &keys = {kTokenKey, kAuthRecordKey});
     bool isLoaded() const { return m_loaded; }
     Backend backend() const { return m_backend; }
+    // Whether a keyring read was given up on this run (abandonKeyring): what the keyring holds
+    // was not read, so a sign-in kept there looks like none.
+    bool keyringReadGivenUp() const { return m_keyringReadGivenUp; }
 
     bool contains(const QString &key) const { return m_cache.contains(key); }
     QString value(const QString &key) const { return m_cache.value(key); }
@@ -113,6 +116,7 @@ private:
     QString m_folder;
     bool m_keyringEnabled = true;
     Backend m_backend = Backend::unknown;
+    bool m_keyringReadGivenUp = false;
     bool m_loaded = false;
     QHash<QString, QString> m_cache;
     QSet<QString> m_touched; // set or removed in this run: later reads must not undo that

@@ -190,6 +190,30 @@ private slots:
                                                  : storage::SecretStore::Backend::keyring);
     }
 
+    // A keyring that answers only after 30 s, holding the sign-in of the last run: the client does
+    // not wait that long, but it does not sign the user out in silence either.
+    void hangingKeyringNeverSignsOutInSilence()
+    {
+        const QString token = f.store->signInDemo();
+        QVERIFY(!token.isEmpty());
+        f.beginTest([&] { openSettings(30'000, token); });
+        storage::SettingsStore::instance()->setValue(QStringLiteral("FIRST_TIME"), false);
+        // What the last run's sign-in left in the local records: the user's profile.
+        QVERIFY(f.records->put(shell::AccountController::kAuthCollection, QStringLiteral("user"),
+                               QVariantMap{{QStringLiteral("first_name"), QStringLiteral("مریم")}})
+                    .isValid());
+        f.records->waitForIdle();
+        SplashController *splash = start();
+        QVERIFY(splash);
+        QVERIFY(f.waitFor([&] { return f.currentRoute() != QLatin1String("/"); }, 8000));
+        QVERIFY(f.waitFor([&] { return auth()->isLoggedIn() || !f.toasts.isEmpty(); }, 2000));
+        if (!auth()->isLoggedIn())
+            QVERIFY2(f.toasts.contains(SplashController::signInNotReadText()), qPrintable(f.toasts.join(QLatin1Char('|'))));
+        // The keyring's late answer changes nothing of what the user was told.
+        f.waitFor([] { return false; }, 30'000);
+        QCOMPARE(f.currentRoute(), QStringLiteral("/Home"));
+    }
+
     void refusedSignInSaysSo_data()
     {
         QTest::addColumn<bool>("versionDue");

@@ -1,10 +1,12 @@
 // The account road through the real window: a new user registers with a new phone and the
 // one-time code, signs out, resets the password, signs in, edits the profile (a bad e-mail, a
 // nine-digit postal code, then good values), turns the dark theme on, deletes all data, and the
-// next start is consistent.
+// next start is consistent; a settings file that is not JSON keeps the sign-in.
 
 #include "support/RoadHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -197,6 +199,35 @@ private slots:
         QCOMPARE(status, 200);
         ROAD(road.click("homeTab1"));
         ROAD(road.waitForItem("libraryTabScreen"));
+    }
+
+    // A settings file that is not JSON (cut short by a crash, written over by hand): the client
+    // starts with fresh settings (the introduction again), keeps the damaged file aside, and the
+    // user is still signed in: the sign-in is not kept in that file.
+    void damagedSettingsFileKeepsTheSignIn()
+    {
+        if (road.clientToken().isEmpty())
+            ROAD(road.signIn());
+        const QString token = road.clientToken();
+        road.stopClient();
+        const QString path = QDir(road.dataDir()).filePath(QStringLiteral("settings.json"));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{\"FIRST_TIME\": fal");
+        }
+        ROAD(road.startClient());
+        ROAD(road.waitForItem("introScreen", 20000));
+        ROAD(road.click("introSkip"));
+        ROAD(road.waitForItem("tabBarScreen"));
+        ROAD(road.click("homeTab0"));
+        ROAD(road.waitForItem("profileSignedIn", 10000));
+        QCOMPARE(road.clientToken(), token);
+        int status = 0;
+        road.service("GET", "/profile", {}, token, &status);
+        QCOMPARE(status, 200);
+        QCOMPARE(QDir(road.dataDir()).entryList({QStringLiteral("settings.json.broken-*")}, QDir::Files).size(), 1);
     }
 };
 

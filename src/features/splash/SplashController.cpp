@@ -172,16 +172,39 @@ void SplashController::checkFirstTime()
     // The stored sign-in is read only once the secret store has it (a slow keyring is waited for
     // a little, then given up for the file): a token read too early looks like no sign-in at all.
     core::whenAlive(shell::SecretsReady::wait(this), this, [this] {
-        core::whenAlive(initPlatformState(), this, [this](bool ok) {
-            if (ok) {
-                afterCheckVersion();
-                return;
-            }
-            // An update dialog now leads the way; anything else was a failure.
-            if (m_dialog.isEmpty())
-                errorDialog();
+        core::whenAlive(tellIfSignInNotRead(), this, [this] {
+            core::whenAlive(initPlatformState(), this, [this](bool ok) {
+                if (ok) {
+                    afterCheckVersion();
+                    return;
+                }
+                // An update dialog now leads the way; anything else was a failure.
+                if (m_dialog.isEmpty())
+                    errorDialog();
+            });
         });
     });
+}
+
+QString SplashController::signInNotReadText()
+{
+    return QStringLiteral("جاکلیدی سیستم به موقع پاسخ نداد و ورود شما خوانده نشد؛ برنامه را دوباره باز کنید یا دوباره وارد شوید.");
+}
+
+QFuture<void> SplashController::tellIfSignInNotRead()
+{
+    storage::SecretStore *secrets = storage::SecretStore::instance();
+    auto *records = shell::ServiceRegistry::instance()->find<storage::RecordStore>();
+    if (!secrets || !records || !secrets->keyringReadGivenUp()
+        || !storage::SettingsStore::instance()->value(kTokenKey).toString().isEmpty())
+        return QtFuture::makeReadyFuture();
+    return core::whenAlive(records->get(shell::AccountController::kAuthCollection, QStringLiteral("user")), this,
+                           [](const QVariant &user) {
+                               if (!user.isValid() || user.isNull())
+                                   return;
+                               qCWarning(lcSplash) << "the keyring did not answer in time; the stored sign-in was not read";
+                               shell::ToastModel::instance()->show(signInNotReadText());
+                           });
 }
 
 QFuture<bool> SplashController::initPlatformState()

@@ -60,6 +60,9 @@ public:
 
     QVariantMap dialog() const { return m_dialog; }
     static QString buttonText(const QString &id);
+    // Told when the keyring did not answer in time and a sign-in of an earlier run is on record:
+    // the user is signed out for this run, and knows why.
+    static QString signInNotReadText();
 
     // The whole start check; the retry button runs it again.
     Q_INVOKABLE void checkFirstTime();
@@ -110,6 +113,9 @@ private:
     // sign-in copy, restored from "Token" when the local records lost them.
     void keepSignInCopy();
     void rememberAnswer(const shell::VersionModel &model);
+    // After the secrets are in: the keyring was given up, no token came, yet the records keep a
+    // signed-in user's profile. Says so (a toast and the log); signs nothing out or in.
+    QFuture<void> tellIfSignInNotRead();
     void openUpdatePage(const QList<QUrl> &pages, qsizetype at);
     // The dialog on show, with the address to open by hand under its message ("" when no web
     // address is set at all) and the copy button.
