@@ -1,16 +1,17 @@
 // The buying road through the real window: the store search (typed, emptied with Backspace,
 // typed again, cleared), a book's page and its printed copy, the basket, checkout with shipping
-// and the coupon PAGORA20, then OLD10, then none; pay; the payment page paid through
+// and the coupon PAGORA20, then OLD10, then none, then PAGORA20 again; pay; the payment page paid through
 // pagora-store's own form; the return link handed to the running client by a second start of the
 // client; the status screen's amount against what the payment page charged. Then a second
 // purchase: two lines, one pressed away; a checkout without the last coupon; given up on the
 // payment page and back to the basket, which holds the line again; paid; and the order list,
-// each payment at the amount charged.
+// each payment at the amount charged (on screen and as the service lists it).
 
 #include "support/RoadHarness.h"
 
 #include "support/AmountText.h"
 #include "support/RecordingBrowser.h"
+#include "support/RoadItems.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -93,6 +94,33 @@ class TestBuyingRoad : public QObject
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("مبلغ قابل پرداخت: <b>(\\d+) تومان")).match(html);
         return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
+
+    // The "paid" line of the order list's block for the book of that title, shown or not yet.
+    QQuickItem *paidOnTheBlockOf(const QString &title)
+    {
+        for (QQuickItem *block : test::RoadItems::findAll(road.window(), QStringLiteral("orderBlock"))) {
+            auto *name = block->findChild<QQuickItem *>(QStringLiteral("orderTitle"));
+            if (name && test::RoadItems::textOf(name).contains(title))
+                return block->findChild<QQuickItem *>(QStringLiteral("invoicePaid"));
+        }
+        return nullptr;
+    }
+
+    // The header of the highest payment card on screen that is still open.
+    QQuickItem *topOpenCardHeader()
+    {
+        QQuickItem *best = nullptr;
+        for (QQuickItem *toggle : test::RoadItems::findAll(road.window(), QStringLiteral("paymentCardToggle"))) {
+            QQuickItem *card = toggle;
+            while (card && card->objectName() != QLatin1String("paymentCard"))
+                card = card->parentItem();
+            if (!card || !card->property("expanded").toBool() || !test::RoadItems::isShown(toggle))
+                continue;
+            if (!best || toggle->mapToScene(QPointF()).y() < best->mapToScene(QPointF()).y())
+                best = toggle;
+        }
+        return best;
     }
 
 private slots:
@@ -220,14 +248,29 @@ private slots:
         QVERIFY(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) < full);
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
 
+        // The word that the coupon was applied has gone (a message that comes while one shows is
+        // dropped).
+        ROAD_VERIFY(road, road.waitForText(QStringLiteral("کد تخفیف اعمال شد")));
+        ROAD_VERIFY(road, road.waitForGone(QStringLiteral("toast"), 5000));
         ROAD_VERIFY(road, road.clearField(QStringLiteral("checkoutCoupon")));
         road.type(test::StoreProcess::expiredCoupon());
         ROAD_VERIFY(road, road.click(QStringLiteral("checkoutCouponCheck")));
+        // The service's refusal, as it words it; the total stays without a discount.
+        ROAD_VERIFY(road, road.waitForText(QStringLiteral("مهلت استفاده از این کد تخفیف به پایان رسیده است"), 10000));
         ROAD_VERIFY(road, road.waitForGone(QStringLiteral("checkoutStruckTotal"), 10000));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
 
         ROAD_VERIFY(road, road.clearField(QStringLiteral("checkoutCoupon")));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))), full);
+        QVERIFY(!road.shows(QStringLiteral("checkoutStruckTotal")));
+
+        // PAGORA20 once more, and paid with it: shipping and discount in every amount from here on.
+        road.type(test::StoreProcess::validCoupon());
+        ROAD_VERIFY(road, road.click(QStringLiteral("checkoutCouponCheck")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutStruckTotal"), 10000));
+        const qint64 discounted = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
+        QVERIFY(discounted > 0 && discounted < full);
+        QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
 
         ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
         ROAD_VERIFY(road, road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
@@ -241,7 +284,7 @@ private slots:
             QRegularExpression(QStringLiteral("مبلغ قابل پرداخت: <b>(\\d+) تومان")).match(html);
         QVERIFY2(m.hasMatch(), qPrintable(html));
         charged = m.captured(1).toLongLong();
-        QCOMPARE(charged, full);
+        QCOMPARE(charged, discounted);
     }
 
     void paidAndBackThroughTheLink()
@@ -344,7 +387,22 @@ private slots:
         ROAD_VERIFY(road, road.waitForItem(QStringLiteral("invoicePaid"), 10000));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("invoicePaid"))), secondCharged);
         QCOMPARE(road.textOf(QStringLiteral("orderTitle")), QStringLiteral("کتاب: ") + rented.second);
-        // The first payment, below it, as the service lists it: paid with its shipping.
+        // The first payment, further down the list: the user folds the newer cards above it by
+        // their headers until its invoice shows; the amount charged, shipping and discount in it.
+        QQuickItem *paid = paidOnTheBlockOf(bookTitle);
+        for (int fold = 0; fold < 6 && !(paid && test::RoadItems::isShown(paid)); ++fold) {
+            QQuickItem *header = topOpenCardHeader();
+            QVERIFY(header);
+            QTest::mouseClick(road.window(), Qt::LeftButton, Qt::NoModifier,
+                              header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
+            road.passTime(600);
+            // The user looks: the list lays its cards out anew on the next frame it draws.
+            road.picture();
+            paid = paidOnTheBlockOf(bookTitle);
+        }
+        QVERIFY2(paid && test::RoadItems::isShown(paid), qPrintable(road.texts().join(QStringLiteral(" | "))));
+        QCOMPARE(test::amountOf(test::RoadItems::textOf(paid)), charged);
+        // And as the service lists it: paid with its shipping.
         bool firstListed = false;
         for (const QJsonValue &p : road.service("GET", QStringLiteral("/api/peygiri/carts/get/user?type=all&page=1"))
                                        .value("data").toArray()) {
