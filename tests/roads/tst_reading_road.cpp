@@ -374,10 +374,8 @@ private slots:
         for (const QJsonValue &v : serviceAnnotations())
             left += v.toObject().value(QStringLiteral("type")).toString() == QLatin1String("underline") ? 1 : 0;
         QCOMPARE(left, 0);
-        // The side panel the deletion opened over the page goes back with its own button.
+        // The deletion opens the side panel over the page.
         ROAD_VERIFY(road, road.waitForItem("tocEntry0"));
-        ROAD_VERIFY(road, road.click("panelCollapse"));
-        ROAD_VERIFY(road, road.waitForGone("tocEntry0"));
     }
 
     // The free note, clicked, edited and confirmed; its box closed, the page turned and the
@@ -400,7 +398,10 @@ private slots:
         QVERIFY(!noteToken.isEmpty());
         const qsizetype from = road.store().requestLines().size();
 
+        // The note's icon, clicked with the side panel still open: the panel goes, and the note
+        // box and its field are the user's whole.
         ROAD_VERIFY(road, road.click("noteIcon"));
+        ROAD_VERIFY(road, road.waitForGone("tocEntry0"));
         ROAD_VERIFY(road, road.click("noteFieldInput"));
         road.key(Qt::Key_End, Qt::ControlModifier);
         road.type(kNoteAddition);

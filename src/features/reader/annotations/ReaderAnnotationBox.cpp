@@ -121,6 +121,9 @@ void ReaderAnnotationBox::selectClickedAnnotation(const QVariantMap &record)
 void ReaderAnnotationBox::selectClickedAnnotationText(const QVariantMap &record)
 {
     ReaderAnnotations *annotations = m_reader->annotations();
+    // As for a clicked mark, the side panel goes: open, it would cover half of the note box (the
+    // start of the note's text and its buttons) and take the presses meant for it.
+    m_reader->view()->setToolbarOpen(false);
     // The note box edits the clicked note itself, so its save (and its remove) act on that note.
     QVariantMap note = record;
     note.remove(kLines);
