@@ -178,8 +178,8 @@ private slots:
     void initTestCase()
     {
         road.store().keepRequestLines(true);
-        QVERIFY2(road.startStore(), qPrintable(road.lastError()));
-        QVERIFY2(road.startClient(), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.startStore());
+        ROAD_VERIFY(road, road.startAsNewUser());
     }
 
     void cleanupTestCase() { road.stopClient(); }
@@ -187,14 +187,7 @@ private slots:
     void reading()
     {
         // Signed in from the profile tab, then the library.
-        QVERIFY2(road.waitForItem("introScreen", 20000), qPrintable(road.lastError()));
-        QVERIFY2(road.click("introSkip"), qPrintable(road.lastError()));
-        QVERIFY2(road.click("homeTab0"), qPrintable(road.lastError()));
-        QVERIFY2(road.click("profileLoginPhone"), qPrintable(road.lastError()));
-        QVERIFY2(road.typeInto("loginPhone", test::StoreProcess::demoPhone()), qPrintable(road.lastError()));
-        QVERIFY2(road.typeInto("loginPassword", test::StoreProcess::demoPassword()), qPrintable(road.lastError()));
-        QVERIFY2(road.click("loginButton"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForRoute("/Home", 20000), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.signIn());
         // What the demo account holds of the book already is not the road's: gone before the
         // book is first opened here.
         const QJsonArray library = road.service("GET", QStringLiteral("/api/library")).value(QStringLiteral("data")).toArray();
@@ -204,9 +197,9 @@ private slots:
         for (const QJsonValue &v : serviceAnnotations())
             road.service("DELETE", QStringLiteral("/api/annotations/") + v.toObject().value(QStringLiteral("token")).toString());
         QVERIFY(serviceAnnotations().isEmpty());
-        QVERIFY2(road.click("homeTab1"), qPrintable(road.lastError()));
-        QVERIFY2(road.click("readButton0"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForRoute("/Reader", 20000), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("homeTab1"));
+        ROAD_VERIFY(road, road.click("readButton0"));
+        ROAD_VERIFY(road, road.waitForRoute("/Reader", 20000));
         ReaderController *reader = openReader();
         QVERIFY(reader);
         QCOMPARE(reader->bookToken(), bookToken);
@@ -215,9 +208,9 @@ private slots:
         const int first = reader->pageIndex();
 
         // Pages: the button, the wheel, the keys.
-        QVERIFY2(road.click("pagingNext"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("pagingNext"));
         QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 1; }));
-        QVERIFY2(road.wheel("pagePointer", -1), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.wheel("pagePointer", -1));
         QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 2; }));
         road.key(Qt::Key_Left);
         QVERIFY(road.waitFor([reader, first] { return reader->pageIndex() == first + 3; }));
@@ -230,9 +223,8 @@ private slots:
         auto *handle = slider->property("handle").value<QQuickItem *>();
         QVERIFY(handle);
         const int beforeSlide = reader->pageIndex();
-        QVERIFY2(road.drag("pageSlider", handle->mapToItem(slider, QPointF(handle->width() / 2, handle->height() / 2)),
-                           QPointF(slider->width() / 2, slider->height() / 2)),
-                 qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.drag("pageSlider", handle->mapToItem(slider, QPointF(handle->width() / 2, handle->height() / 2)),
+                                    QPointF(slider->width() / 2, slider->height() / 2)));
         QVERIFY(road.waitFor([reader, beforeSlide] { return reader->pageIndex() != beforeSlide; }));
         QCOMPARE(reader->view()->toolbarPage(), reader->pageIndex());
         QCOMPARE(road.textOf("pageNumber"), reader->view()->persianDigits(reader->pageIndex() + 1));
@@ -240,13 +232,13 @@ private slots:
         QVERIFY(road.waitFor([reader] { return reader->pageIndex() == 0; }));
 
         // Zoom in and back out with the zoom strip's label telling.
-        QVERIFY2(road.click("tool_zoom"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForItem("zoomLabel"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_zoom"));
+        ROAD_VERIFY(road, road.waitForItem("zoomLabel"));
         road.key(Qt::Key_Equal);
         QVERIFY(road.waitFor([this] { return road.textOf("zoomLabel") == QStringLiteral("% ۱۱۰"); }));
         road.key(Qt::Key_Minus);
         QVERIFY(road.waitFor([this] { return road.textOf("zoomLabel") == QStringLiteral("% ۱۰۰"); }));
-        QVERIFY2(road.click("tool_zoom"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_zoom"));
 
         // The marks go on a page of text: read on to the first one.
         QQuickItem *pointer = road.item(QStringLiteral("pagePointer"));
@@ -268,50 +260,49 @@ private slots:
         // An underline: a long press selects a word, the box's underline button marks it; Escape
         // puts the underline tool it leaves in hand down again.
         const QList<QVariantMap> &underlined = runs.at(3);
-        QVERIFY2(road.press("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.press("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))));
         road.passTime(200);
-        QVERIFY2(road.release("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
-        QVERIFY2(road.click("boxUnderline"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.release("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))));
+        ROAD_VERIFY(road, road.click("boxUnderline"));
         QVERIFY(synced());
         road.key(Qt::Key_Escape);
 
         // A highlight in each colour, with the highlight tool and its colour toolbar.
-        QVERIFY2(road.click("tool_highlight"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_highlight"));
         for (int colour = 0; colour < 3; ++colour) {
-            QVERIFY2(road.click(QStringLiteral("toolbarColor") + QString::number(colour)), qPrintable(road.lastError()));
+            ROAD_VERIFY(road, road.click(QStringLiteral("toolbarColor") + QString::number(colour)));
             const QList<QVariantMap> &run = runs.at(colour);
-            QVERIFY2(road.drag("pagePointer", test::pointerPointOfWord(reader, run.first()), test::pointerPointOfWord(reader, run.last())),
-                     qPrintable(road.lastError()));
+            ROAD_VERIFY(road, road.drag("pagePointer", test::pointerPointOfWord(reader, run.first()), test::pointerPointOfWord(reader, run.last())));
         }
         QVERIFY(synced());
-        QVERIFY2(road.click("tool_highlight"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_highlight"));
         // A free note, typed.
-        QVERIFY2(road.click("tool_text"), qPrintable(road.lastError()));
-        QVERIFY2(road.typeInto("noteFieldInput", kNote), qPrintable(road.lastError()));
-        QVERIFY2(road.click("noteConfirm"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_text"));
+        ROAD_VERIFY(road, road.typeInto("noteFieldInput", kNote));
+        ROAD_VERIFY(road, road.click("noteConfirm"));
         QVERIFY(synced());
         if (road.shows("noteClose"))
-            QVERIFY2(road.click("noteClose"), qPrintable(road.lastError()));
+            ROAD_VERIFY(road, road.click("noteClose"));
 
         // The page's bookmark, by its ribbon.
-        QVERIFY2(road.click("bookmarkToggle"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("bookmarkToggle"));
         QVERIFY(synced());
 
         // Search, and go to a hit.
-        QVERIFY2(road.click("tool_search"), qPrintable(road.lastError()));
-        QVERIFY2(road.typeInto("searchField", QStringLiteral("تابع")), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("tool_search"));
+        ROAD_VERIFY(road, road.typeInto("searchField", QStringLiteral("تابع")));
         road.key(Qt::Key_Return);
-        QVERIFY2(road.waitForItem("searchEntry0", 20000), qPrintable(road.lastError()));
-        QVERIFY2(road.click("searchEntry0"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.waitForItem("searchEntry0", 20000));
+        ROAD_VERIFY(road, road.click("searchEntry0"));
         QVERIFY(road.waitFor([reader] { return !reader->search()->searchTarget().isEmpty(); }));
         const int hitPage = reader->search()->searchTarget().value(QStringLiteral("page_index")).toInt();
         QVERIFY(road.waitFor([reader, hitPage] { return reader->pageIndex() == hitPage; }));
 
         // The contents: an entry turns to its page and the menu closes.
-        QVERIFY2(road.click("panelMenu"), qPrintable(road.lastError()));
-        QVERIFY2(road.click("tool_menu"), qPrintable(road.lastError()));
-        QVERIFY2(road.click("tocEntry1"), qPrintable(road.lastError()));
-        QVERIFY2(road.waitForGone("tocEntry1"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("panelMenu"));
+        ROAD_VERIFY(road, road.click("tool_menu"));
+        ROAD_VERIFY(road, road.click("tocEntry1"));
+        ROAD_VERIFY(road, road.waitForGone("tocEntry1"));
 
         // Leave, and open the book again.
         QVERIFY(synced());
@@ -320,7 +311,7 @@ private slots:
         PaperController *paper = reader->getPaperController(page);
         QVERIFY(road.waitFor([paper] { return paper->pageAnnotations().size() == 4 && !paper->pageNoteAnnotations().isEmpty(); }));
         QVERIFY(paper->bookmarked());
-        QVERIFY2(road.waitForItem("noteIcon"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.waitForItem("noteIcon"));
 
         // Every mark on its words, here and on the service; the note as it was written.
         const QJsonArray onService = serviceAnnotations();
@@ -366,8 +357,8 @@ private slots:
         QCOMPARE(paper->pageNoteAnnotations().first().toMap().value(QStringLiteral("text")).toString(), kNote);
 
         // The underline, clicked, goes with its delete icon — here and on the service.
-        QVERIFY2(road.click("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))), qPrintable(road.lastError()));
-        QVERIFY2(road.click("boxRemove"), qPrintable(road.lastError()));
+        ROAD_VERIFY(road, road.click("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))));
+        ROAD_VERIFY(road, road.click("boxRemove"));
         QVERIFY(synced());
         QCOMPARE(paper->pageAnnotations().size(), 3);
         int left = 0;
