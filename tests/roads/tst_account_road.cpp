@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickItem>
 #include <QTest>
 
 using namespace pagora;
@@ -119,9 +120,29 @@ private slots:
         ROAD(road.waitFor([&] { return road.textOf("loginButton") == QStringLiteral("ورود"); }, 10000));
         QVERIFY(road.clientToken().isEmpty());
         QVERIFY(road.shows("loginScreen"));
+        // The refusal's message has its time (one message shows at a time).
+        road.passTime(3000);
         ROAD(road.clearField("loginPassword"));
         road.type(kNewPassword);
         ROAD(road.click("loginButton"));
+        // The welcome shows over the splash that runs again, and stays, dark on the light home
+        // screen, once the splash has gone.
+        ROAD(road.waitFor([&] { return road.textOf("toastText") == QStringLiteral("خوش آمدید"); }, 10000));
+        const QString shots = qEnvironmentVariable("PAGORA_SHOT_DIR");
+        if (!shots.isEmpty())
+            road.picture().save(shots + QStringLiteral("/welcome-over-splash.png"));
+        ROAD(road.waitForItem("tabBarScreen", 10000));
+        ROAD(road.waitFor([&] { return road.currentRoute() == QLatin1String("/Home"); }, 10000));
+        road.passTime(300);
+        QCOMPARE(road.textOf("toastText"), QStringLiteral("خوش آمدید"));
+        QQuickItem *toast = road.item("toast");
+        QVERIFY(toast);
+        QCOMPARE(toast->opacity(), 1.0);
+        if (!shots.isEmpty())
+            road.picture().save(shots + QStringLiteral("/welcome-after-splash.png"));
+        // Its time over, it goes (and leaves the place to the next message).
+        road.passTime(3000);
+        QVERIFY(!road.item("toast"));
         ROAD(road.waitForItem("profileSignedIn", 10000));
         ROAD(road.waitForText(kName));
         QVERIFY(!road.clientToken().isEmpty());
