@@ -426,6 +426,57 @@ private slots:
         QVERIFY(host.warnings.isEmpty());
     }
 
+    // A basket answer with amounts that cannot be right: the sheet states the service's own total
+    // (with its shipping) or a word that it has none, never a sum of its own.
+    void checkoutStatesOnlyTheServiceTotal_data()
+    {
+        QTest::addColumn<QJsonObject>("amounts");
+        QTest::addColumn<QList<int>>("linePrices");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("lines that do not add up to the total")
+            << QJsonObject{{"total", 70000}, {"total_off", 0}, {"transport_price", 20000}} << QList<int>{50000, 40000}
+            << QStringLiteral("۹۰,۰۰۰");
+        QTest::newRow("a line at a negative price")
+            << QJsonObject{{"total", 40000}, {"total_off", 0}} << QList<int>{-5000, 40000} << QStringLiteral("۴۰,۰۰۰");
+        QTest::newRow("a negative total") << QJsonObject{{"total", -3000}, {"total_off", 0}} << QList<int>{50000}
+                                          << QString();
+        QTest::newRow("no total") << QJsonObject{{"transport_price", 20000}} << QList<int>{50000} << QString();
+    }
+    void checkoutStatesOnlyTheServiceTotal()
+    {
+        QFETCH(QJsonObject, amounts);
+        QFETCH(QList<int>, linePrices);
+        QFETCH(QString, total);
+        auto cart = std::make_shared<FakeCart>();
+        cart->basket = amounts;
+        QJsonArray orders;
+        for (int i = 0; i < linePrices.size(); ++i) {
+            QJsonObject order = line("ebook", QStringLiteral("کتاب %1").arg(i + 1), linePrices.at(i));
+            order.insert("token", QStringLiteral("order-%1").arg(i));
+            orders.append(order);
+        }
+        cart->basket.insert("orders", orders);
+        basket::ShoppingCartController controller(cart);
+        controller.getBasket();
+        shell::ServiceRegistry::instance()->put(new checkout::ShoppingCartPayController(cart));
+        Host host(650, false);
+        QVERIFY(host.show("ShoppingCartScreen", &controller));
+        QTRY_COMPARE(host.findAll("basketRow").size(), linePrices.size());
+        QTest::qWait(600);
+        host.click("basketContinue");
+        QTRY_VERIFY(host.find("checkoutSheet"));
+        QTest::qWait(400);
+        QCOMPARE(host.find("checkoutTotal")->isVisible(), !total.isEmpty());
+        if (!total.isEmpty())
+            QCOMPARE(host.text("checkoutTotal"), total);
+        QVERIFY(!host.find("checkoutStruckTotal")->isVisible());
+        QCOMPARE(host.find("checkoutAmountProblem")->isVisible(), total.isEmpty());
+        if (total.isEmpty())
+            QCOMPARE(host.text("checkoutAmountProblem"),
+                     QStringLiteral("مبلغ سبد خرید از سرویس دریافت نشد؛ سبد خرید را دوباره باز کنید"));
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join('\n')));
+    }
+
     void checkoutPaysAndCloses()
     {
         auto cart = std::make_shared<FakeCart>();
