@@ -11,6 +11,8 @@
 #include "features/profile/ProfileTabController.h"
 #include "ui/cpp/Fonts.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Pagora_ShellPlugin)
@@ -190,6 +192,41 @@ private slots:
                          qPrintable(parts[i].first + QStringLiteral(" covers ") + parts[j].first));
             }
         }
+    }
+
+    // The gallery of the picture sheet opens the client's chooser: a picture chosen there by
+    // mouse is sent to the service and becomes the profile's picture.
+    void pictureFromTheChooser()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(folder.filePath(QStringLiteral("me.png"))));
+        QVERIFY(f.signIn());
+        profile::ProfileBindings::editProfile();
+        auto *editor = qobject_cast<profile::EditProfileControlles *>(profile::ProfileBindings::editProfileController({}));
+        QVERIFY(editor);
+        ScreenHost host(QStringLiteral("EditProfileScreen"), false, editor);
+        check(host);
+        QTRY_VERIFY(host.shows(QStringLiteral("editProfileAvatar")));
+        QObject *chooser = host.find(QStringLiteral("editProfilePictureChooser"));
+        QVERIFY(chooser);
+        chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        host.click(QStringLiteral("editProfileAvatar"));
+        QTRY_VERIFY(host.shows(QStringLiteral("editProfileGallery")));
+        host.click(QStringLiteral("editProfileGallery"));
+        QTRY_VERIFY(chooser->property("opened").toBool());
+        QTRY_VERIFY(host.shows(QStringLiteral("fileChooserRow0")));
+        QCOMPARE(host.find(QStringLiteral("fileChooserRow0"))->property("fileName").toString(), QStringLiteral("me.png"));
+        host.shoot(shotDir, QStringLiteral("EditProfile-chooser"), false);
+        host.click(QStringLiteral("fileChooserRow0"));
+        host.click(QStringLiteral("fileChooserAccept"));
+        QTRY_VERIFY(!chooser->property("visible").toBool());
+        QTRY_COMPARE(editor->pickedPicture(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("me.png"))));
+        // The service's answer names the stored picture.
+        QVERIFY(!editor->property("imagePath").toString().isEmpty());
+        QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join(QLatin1Char('\n'))));
     }
 
     void settingsScreen_data() { themes_data(); }
