@@ -194,22 +194,32 @@ bool RecordStoreWorker::openCollection(const QString &name)
     return database(name) != nullptr || database(name) != nullptr;
 }
 
-StoredValue RecordStoreWorker::get(const QString &name, const QString &key)
+StoredValue::Status RecordStoreWorker::getBytes(const QString &name, const QString &key, QByteArray &bytes)
 {
     RecordDatabase *db = database(name);
     if (!db || !m_registry)
-        return StoredValue(StoredValue::Status::Failed);
+        return StoredValue::Status::Failed;
     bool failed = false;
-    std::optional<QByteArray> bytes = db->get(key, &failed);
+    std::optional<QByteArray> stored = db->get(key, &failed);
     if (failed) {
         // A damaged file is set aside: what it held is kept there, the fresh one has nothing yet.
         if (db->lastTrouble() == RecordDatabase::Trouble::Damaged && recover(name, db))
-            return StoredValue(StoredValue::Status::Absent);
-        return StoredValue(StoredValue::Status::Failed);
+            return StoredValue::Status::Absent;
+        return StoredValue::Status::Failed;
     }
-    if (!bytes)
-        return StoredValue(StoredValue::Status::Absent);
-    std::optional<QVariant> value = decode(name, key, std::move(*bytes));
+    if (!stored)
+        return StoredValue::Status::Absent;
+    bytes = std::move(*stored);
+    return StoredValue::Status::Found;
+}
+
+StoredValue RecordStoreWorker::get(const QString &name, const QString &key)
+{
+    QByteArray bytes;
+    const StoredValue::Status status = getBytes(name, key, bytes);
+    if (status != StoredValue::Status::Found)
+        return StoredValue(status);
+    std::optional<QVariant> value = decode(name, key, std::move(bytes));
     if (!value)
         return StoredValue(StoredValue::Status::Damaged);
     return StoredValue(StoredValue::Status::Found, std::move(*value));

@@ -37,6 +37,11 @@ public:
 
     bool openCollection(const QString &name);
     StoredValue get(const QString &name, const QString &key);
+    // A record's stored bytes, not decoded (for readers that decode in steps): Found with the
+    // bytes, Absent, or Failed; a damaged file is set aside as by get().
+    StoredValue::Status getBytes(const QString &name, const QString &key, QByteArray &bytes);
+    // The codecs the folder was opened with (none before).
+    std::shared_ptr<const CodecRegistry> registry() const { return m_registry; }
     bool put(const QString &name, const QString &key, const QVariant &value);
     bool remove(const QString &name, const QString &key);
     // Moves a record's stored bytes (readable or not) to another key, so a damaged record is kept

@@ -195,4 +195,117 @@ bool ValueReader::readFields(QHash<int, QVariant> &fields)
     return true;
 }
 
+bool ValueReader::enterRecord(int &typeId, int &fieldCount)
+{
+    quint8 tag;
+    quint64 id;
+    quint8 count;
+    if (!readByte(tag) || ValueTag(tag) != ValueTag::Record || !readCount(id) || id > 0xffff || !readByte(count)) {
+        m_ok = false;
+        return false;
+    }
+    typeId = int(id);
+    fieldCount = count;
+    ++m_depth;
+    return true;
+}
+
+bool ValueReader::readFieldNumber(int &number)
+{
+    quint8 n;
+    if (!readByte(n))
+        return false;
+    number = n;
+    return true;
+}
+
+bool ValueReader::enterList(qsizetype &count)
+{
+    if (!m_ok || m_pos >= m_data.size() || ValueTag(quint8(m_data.at(m_pos))) != ValueTag::List)
+        return false;
+    ++m_pos;
+    quint64 n;
+    if (!readCount(n) || n > quint64(m_data.size() - m_pos)) {
+        m_ok = false;
+        return false;
+    }
+    count = qsizetype(n);
+    ++m_depth;
+    return true;
+}
+
+bool ValueReader::skipValue()
+{
+    quint8 tag;
+    if (!readByte(tag))
+        return false;
+    if (++m_depth > ValueWriter::maxDepth) {
+        m_ok = false;
+        --m_depth;
+        return false;
+    }
+    auto skipBytes = [this](quint64 size) {
+        if (size > quint64(m_data.size() - m_pos)) {
+            m_ok = false;
+            return false;
+        }
+        m_pos += qsizetype(size);
+        return true;
+    };
+    quint64 count = 0;
+    switch (ValueTag(tag)) {
+    case ValueTag::Null:
+    case ValueTag::False:
+    case ValueTag::True:
+        break;
+    case ValueTag::Int:
+    case ValueTag::Double:
+        skipBytes(8);
+        break;
+    case ValueTag::Text:
+    case ValueTag::Bytes:
+        if (readCount(count))
+            skipBytes(count);
+        break;
+    case ValueTag::List:
+        if (!readCount(count) || count > quint64(m_data.size() - m_pos)) {
+            m_ok = false;
+            break;
+        }
+        for (quint64 i = 0; i < count && m_ok; ++i)
+            skipValue();
+        break;
+    case ValueTag::Map:
+        if (!readCount(count) || count > quint64(m_data.size() - m_pos)) {
+            m_ok = false;
+            break;
+        }
+        for (quint64 i = 0; i < count && m_ok; ++i) {
+            quint64 keySize;
+            if (readCount(keySize) && skipBytes(keySize))
+                skipValue();
+        }
+        break;
+    case ValueTag::Record: {
+        quint64 typeId;
+        quint8 fields;
+        if (!readCount(typeId) || typeId > 0xffff || !m_registry.byTypeId(int(typeId)) || !readByte(fields)) {
+            m_ok = false;
+            break;
+        }
+        for (int i = 0; i < fields && m_ok; ++i) {
+            quint8 number;
+            if (readByte(number))
+                skipValue();
+        }
+        break;
+    }
+    default:
+        m_ok = false;
+        break;
+    }
+    --m_depth;
+    return m_ok;
+}
+
 } // namespace pagora::storage

@@ -33,6 +33,23 @@ public:
 
     void fail() { m_ok = false; }
 
+    // Stepping through a value without building it, for readers that decode part of a large
+    // record first (StagedEbookRecord). Each step checks bounds as readValue() does.
+    qsizetype position() const { return m_pos; }
+    // A record's start: its tag, type id and field count (one level deeper).
+    bool enterRecord(int &typeId, int &fieldCount);
+    // The number of the field that follows.
+    bool readFieldNumber(int &number);
+    // A list's start: its tag and element count (one level deeper); false (without moving) when
+    // the value is no list.
+    bool enterList(qsizetype &count);
+    // For a reader started inside a value: how deep its start lies, so the depth bound is the
+    // same as for a reader of the whole value.
+    void startAtDepth(int depth) { m_depth = depth; }
+    // Walks over one value: the same checks as readValue() (tags, lengths, known type ids,
+    // depth) at a fraction of its cost, since nothing is built.
+    bool skipValue();
+
 private:
     bool readByte(quint8 &out);
     bool readCount(quint64 &out);
