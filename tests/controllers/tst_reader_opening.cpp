@@ -11,6 +11,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -123,6 +124,47 @@ private slots:
         QVERIFY(page0->imagePath().isEmpty());
         QCOMPARE(page0->imageStatus(), QStringLiteral("initial"));
         QVERIFY(!reader->getPaperController(1)->imagePath().isEmpty());
+    }
+
+    void aStoredBookShowsItsFirstPageWhileTheRestIsDecoded()
+    {
+        const QJsonObject book = firstBook();
+        ReaderController *first = f.openBook(book);
+        QVERIFY(landed(first));
+        QVERIFY(f.waitFor([first] { return first->getPaperController(0)->dataStatus() == QLatin1String("done"); }));
+        const qsizetype contents = first->opening()->toc().size();
+        QVERIFY(contents > 0);
+        f.closeBook();
+        // From now on the service has no page's words to give: they can only come from the
+        // stored book.
+        QVERIFY(f.store->forceStatus(QStringLiteral("^/api/e-books/.*/pages/"), 500));
+        QPromise<void> gate;
+        gate.start();
+        reader::ReaderStore::instance()->holdRemainingPages(gate.future());
+
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        PaperController *page0 = reader->getPaperController(0);
+        QVERIFY(f.waitFor([page0] {
+            return page0->imageStatus() == QLatin1String("done") && page0->dataStatus() == QLatin1String("done");
+        }));
+        QVERIFY(!page0->paragraphs().isEmpty());
+        QCOMPARE(reader->opening()->toc().size(), contents);
+        QVERIFY(!reader->opening()->pageModel(5));
+
+        // A page whose words are still being decoded waits for them.
+        reader->onPageChanged(5);
+        PaperController *page5 = reader->getPaperController(5);
+        f.pump(1500);
+        QVERIFY(page5->paragraphs().isEmpty());
+        QVERIFY(page5->dataStatus() != QLatin1String("done"));
+
+        gate.finish();
+        QVERIFY(f.waitFor([page5] { return page5->dataStatus() == QLatin1String("done"); }));
+        QVERIFY(!page5->paragraphs().isEmpty());
+        QVERIFY(reader->opening()->pageModel(5));
+        QCOMPARE(reader->opening()->pageModel(0), reader->currentEbook()->pages.at(0));
+        QVERIFY(f.store->clearFaults());
     }
 
     void storedPagesAreListedOnceAndReachOneAtTheEnd()

@@ -102,6 +102,7 @@ public:
         shell::ServiceRegistry::instance()->clear();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        reader::ReaderStore::instance()->holdRemainingPages(std::nullopt);
         reader::ReaderStore::instance()->closeAll();
         shell::Timers::setInstance(nullptr);
         timers.reset();

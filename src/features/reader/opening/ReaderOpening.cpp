@@ -112,15 +112,16 @@ void ReaderOpening::onReady(const QVariantMap &arguments)
     m_pagesCount = std::max(1, ReaderAccount::pagesCount(entry));
     m_bookToken = ReaderAccount::bookToken(entry);
     emit openedChanged();
-    timers()->singleShot(100, this, [this, entry] {
+    // On the next turn of the event loop, once the screen that asked is built.
+    timers()->singleShot(0, this, [this, entry] {
         const int position = m_reader->account()->indexOfBook(m_bookToken);
         makeBookReady(position, entry, [] {});
     });
 }
 
-QFuture<records::EbookModelPtr> ReaderOpening::getEbookFromCache(const QString &bookToken)
+QFuture<ReaderStore::StagedEbook> ReaderOpening::getEbookFromCache(const QString &bookToken)
 {
-    return ReaderStore::instance()->ebook(bookToken);
+    return ReaderStore::instance()->stagedEbook(bookToken);
 }
 
 QFuture<bool> ReaderOpening::setEbookInCache(const QString &bookToken, records::EbookModelPtr ebook)
@@ -159,11 +160,12 @@ void ReaderOpening::makeBookReady(int index, const QJsonObject &entry, std::func
 {
     m_openArgs = {{QStringLiteral("index"), index}, {QStringLiteral("book"), entry.toVariantMap()}};
     const QString token = m_bookToken;
-    core::whenAlive(getEbookFromCache(token), this, [=, this](records::EbookModelPtr stored) {
+    core::whenAlive(getEbookFromCache(token), this, [=, this](const ReaderStore::StagedEbook &stored) {
         if (m_closed)
             return;
         if (stored) {
-            proceedWithEbook(index, stored, finish);
+            proceedWithEbook(index, stored->head(), finish);
+            takeRemainingPages(stored);
             return;
         }
         core::whenAlive(getEbookFromApi(token), this, [=, this](const net::Result<records::EbookModelPtr> &result) {
@@ -241,7 +243,9 @@ void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::funct
         m_reader->getBookAllAnnotations();
         m_reader->selection()->resetSelectionColor();
         landOnCurrentPage(m_pageIndex);
-        timers()->singleShot(150, this, [this, finish] {
+        // The pages replace the loading view on the next turn, the page list standing at the
+        // page landed on by then.
+        timers()->singleShot(0, this, [this, finish] {
             setState(QStringLiteral("success"));
             m_reader->view()->setSelectedToolbar(QStringLiteral("paging"));
             if (finish)
@@ -304,7 +308,8 @@ void ReaderOpening::landOnCurrentPage(int page)
         return;
     }
     QPointer<PaperController> guard(paper);
-    timers()->singleShot(100, this, [this, page, guard] {
+    // On the next turn: a page turned before then is the one started.
+    timers()->singleShot(0, this, [this, page, guard] {
         if (guard)
             loadCurrentPage(page, guard);
     });
@@ -361,6 +366,11 @@ void ReaderOpening::loadPage(int page, int libraryIndex, bool layOut,
         return;
     }
     const records::EbookPageModelPtr model = pageModel(page);
+    if (!model && m_pagesPending) {
+        // The stored book's other pages are being decoded: this page's words come with them.
+        m_waitingForPages.append([=, this] { loadPage(page, libraryIndex, layOut, done); });
+        return;
+    }
     if (!model || model->elements_v2.isEmpty()) {
         EbooksCommand command;
         command.bookToken = m_bookToken;
@@ -460,6 +470,72 @@ void ReaderOpening::recordStoredPage(const QString &bookToken, int page)
                             emit storedFractionChanged();
                         }
                     });
+}
+
+void ReaderOpening::takeRemainingPages(const ReaderStore::StagedEbook &stored)
+{
+    if (!stored->hasRest())
+        return;
+    m_pagesPending = true;
+    const records::EbookModelPtr ebook = stored->head();
+    core::whenAlive(ReaderStore::instance()->remainingPages(stored), this,
+                    [this, ebook](const std::optional<QList<records::EbookPageModelPtr>> &pages) {
+                        remainingPagesArrived(ebook, pages);
+                    });
+}
+
+void ReaderOpening::remainingPagesArrived(const records::EbookModelPtr &ebook,
+                                          const std::optional<QList<records::EbookPageModelPtr>> &pages)
+{
+    if (m_closed || ebook != m_currentEbook) {
+        m_pagesPending = false;
+        return;
+    }
+    if (pages) {
+        fillPages(ebook, *pages);
+        return;
+    }
+    // As a damaged record read whole would be: the book is fetched again and stored in its place.
+    qCWarning(lcReader) << "the stored e-book's other pages are damaged; the e-book is fetched again";
+    const QString token = m_bookToken;
+    core::whenAlive(getEbookFromApi(token), this, [=, this](const net::Result<records::EbookModelPtr> &result) {
+        if (m_closed)
+            return;
+        if (!result.isOk() || !result.value()) {
+            fillPages(ebook, {});
+            return;
+        }
+        const records::EbookModelPtr fetched = result.value();
+        core::whenAlive(setEbookInCache(token, fetched), this, [=, this](bool) {
+            if (!m_closed)
+                fillPages(ebook, fetched->pages);
+        });
+    });
+}
+
+void ReaderOpening::fillPages(const records::EbookModelPtr &ebook, const QList<records::EbookPageModelPtr> &pages)
+{
+    m_pagesPending = false;
+    if (ebook != m_currentEbook)
+        return;
+    const bool currentHadModel = pageModel(m_currentPage) != nullptr;
+    // Filled in place, on this thread, so every holder of the book sees every page; a page
+    // already here (decoded first, laid out, or fetched meanwhile) stays the one it is.
+    QList<records::EbookPageModelPtr> all = pages;
+    all.resize(std::max(all.size(), ebook->pages.size()));
+    for (qsizetype i = 0; i < ebook->pages.size(); ++i) {
+        if (ebook->pages.at(i))
+            all[i] = ebook->pages.at(i);
+    }
+    ebook->pages = all;
+    const QList<std::function<void()>> waiting = std::exchange(m_waitingForPages, {});
+    for (const std::function<void()> &resume : waiting)
+        resume();
+    // A page turned to before its model was there had no image to start: it lands again.
+    if (!currentHadModel && pageModel(m_currentPage)) {
+        m_reader->view()->fitPage(m_currentPage);
+        landOnCurrentPage(m_currentPage);
+    }
 }
 
 QList<PaperController *> ReaderOpening::paperControllers() const

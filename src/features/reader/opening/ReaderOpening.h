@@ -77,7 +77,7 @@ public:
     void heavyTask(int index, records::EbookModelPtr ebook, std::function<void()> finish);
     void openBook(int index, records::EbookModelPtr ebook, std::function<void()> finish);
     void initialControllers();
-    QFuture<records::EbookModelPtr> getEbookFromCache(const QString &bookToken);
+    QFuture<ReaderStore::StagedEbook> getEbookFromCache(const QString &bookToken);
     QFuture<bool> setEbookInCache(const QString &bookToken, records::EbookModelPtr ebook);
     QFuture<net::Result<records::EbookModelPtr>> getEbookFromApi(const QString &bookToken);
     QFuture<records::EbookModelPtr> getPreview(const QString &bookToken);
@@ -121,6 +121,11 @@ private:
     void proceedWithEbook(int index, records::EbookModelPtr ebook, std::function<void()> finish);
     void releaseControllers();
     void recordStoredPage(const QString &bookToken, int page);
+    // The stored book's pages that were not decoded for the first page arrive later.
+    void takeRemainingPages(const ReaderStore::StagedEbook &stored);
+    void remainingPagesArrived(const records::EbookModelPtr &ebook,
+                               const std::optional<QList<records::EbookPageModelPtr>> &pages);
+    void fillPages(const records::EbookModelPtr &ebook, const QList<records::EbookPageModelPtr> &pages);
 
     ReaderController *m_reader;
     QString m_state = QStringLiteral("loading");
@@ -143,6 +148,9 @@ private:
     qint64 m_openedAtMs = 0;
     bool m_closed = false;
     bool m_previewScrollAttached = false;
+    // While the stored book's other pages are decoded, a page without its model waits here.
+    bool m_pagesPending = false;
+    QList<std::function<void()>> m_waitingForPages;
 };
 
 } // namespace pagora::reader

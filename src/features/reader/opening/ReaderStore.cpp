@@ -8,6 +8,7 @@
 #include "storage/RecordStore.h"
 
 #include <QDir>
+#include <QtConcurrent>
 #include <QStandardPaths>
 
 namespace pagora::reader {
@@ -122,6 +123,37 @@ QFuture<records::EbookModelPtr> ReaderStore::ebook(const QString &bookToken)
     return recordStore()->get(ebooksCollection(), ebookKey(bookToken)).then([](const QVariant &value) {
         return valueAs<records::EbookModelPtr>(value).value_or(nullptr);
     });
+}
+
+QFuture<ReaderStore::StagedEbook> ReaderStore::stagedEbook(const QString &bookToken)
+{
+    const QString collection = ebooksCollection();
+    const QString key = ebookKey(bookToken);
+    const QString lastPage = lastPageKey(bookToken);
+    return recordStore()->onWorker([collection, key, lastPage](storage::RecordStoreWorker &w) -> StagedEbook {
+        QByteArray bytes;
+        if (w.getBytes(collection, key, bytes) != storage::StoredValue::Status::Found)
+            return nullptr;
+        // The pages the reader shows first: the one it lands on and those on either side.
+        const int page = intOf(w.get(collection, lastPage).value()).value_or(0);
+        std::optional<storage::StagedEbookRecord> record =
+            storage::StagedEbookRecord::read(w.registry(), std::move(bytes), {page, page + 1, page - 1});
+        if (!record) {
+            qCWarning(lcReader) << "damaged record in" << collection << "under" << key;
+            return nullptr;
+        }
+        return std::make_shared<const storage::StagedEbookRecord>(std::move(*record));
+    });
+}
+
+QFuture<std::optional<QList<records::EbookPageModelPtr>>> ReaderStore::remainingPages(StagedEbook record)
+{
+    auto decode = [record] {
+        return record ? record->rest() : std::nullopt;
+    };
+    if (!m_remainingGate)
+        return QtConcurrent::run(decode);
+    return m_remainingGate->then(QtFuture::Launch::Async, decode);
 }
 
 QFuture<bool> ReaderStore::putEbook(const QString &bookToken, records::EbookModelPtr ebook)

@@ -3,6 +3,7 @@
 #include "records/AnnotaionModel.h"
 #include "records/EbookModel.h"
 #include "storage/RecordStore.h"
+#include "storage/StagedEbookRecord.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -39,6 +40,16 @@ public:
     void closeAll();
 
     QFuture<records::EbookModelPtr> ebook(const QString &bookToken);
+    // The stored e-book in two steps: the book with the last page read and its neighbours
+    // decoded (head()), the other pages left for remainingPages(). Read on the store's thread;
+    // nullptr where ebook() would give none.
+    using StagedEbook = std::shared_ptr<const storage::StagedEbookRecord>;
+    QFuture<StagedEbook> stagedEbook(const QString &bookToken);
+    // Decodes the pages a staged read left, on the worker pool: the store's own thread reads the
+    // page images meanwhile. nullopt when one of them is damaged.
+    QFuture<std::optional<QList<records::EbookPageModelPtr>>> remainingPages(StagedEbook record);
+    // Tests: the decode of the remaining pages waits for the gate (nullopt: no wait).
+    void holdRemainingPages(std::optional<QFuture<void>> gate) { m_remainingGate = std::move(gate); }
     QFuture<bool> putEbook(const QString &bookToken, records::EbookModelPtr ebook);
 
     QFuture<std::optional<int>> lastPage(const QString &bookToken);
@@ -83,6 +94,7 @@ private:
     // Guarded: the registry's store may go away before this process-wide helper does.
     QPointer<storage::RecordStore> m_store;
     storage::RecordStore *m_own = nullptr;
+    std::optional<QFuture<void>> m_remainingGate;
 };
 
 } // namespace pagora::reader
