@@ -214,7 +214,8 @@ private slots:
         QVERIFY(chooser);
         chooser->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
         host.click(QStringLiteral("editProfileAvatar"));
-        QTRY_VERIFY(host.shows(QStringLiteral("editProfileGallery")));
+        // Pressed once the sheet has come up, as a user sees it still.
+        QTRY_VERIFY(host.find(QStringLiteral("editProfilePictureSheet"))->property("opened").toBool());
         host.click(QStringLiteral("editProfileGallery"));
         QTRY_VERIFY(chooser->property("opened").toBool());
         QTRY_VERIFY(host.shows(QStringLiteral("fileChooserRow0")));
