@@ -56,7 +56,16 @@ QStringList ReaderAnnotationBox::colorNames() const
 
 bool ReaderAnnotationBox::isFreshSelection() const
 {
-    return m_selection->selectionColor() == ReaderSelection::selectionHighlightColor;
+    // An open box says which it holds; outside a box the plain selection colour means that the
+    // next selection opens one.
+    switch (m_selection->interaction()->pageState()) {
+    case ReaderInteraction::State::FreshSelectionBox:
+        return true;
+    case ReaderInteraction::State::SavedAnnotationBox:
+        return false;
+    default:
+        return m_selection->selectionColor() == ReaderSelection::selectionHighlightColor;
+    }
 }
 
 void ReaderAnnotationBox::setAnnotationClicked(bool clicked)
@@ -146,7 +155,7 @@ void ReaderAnnotationBox::setSelectionColor(const QColor &color, bool fromBox)
         translucent.setAlphaF(0.35f);
     const quint32 wanted = translucent.rgba();
     bool update = false;
-    if (m_selection->selectionColor() == ReaderSelection::selectionHighlightColor) {
+    if (isFreshSelection()) {
         m_selection->setSelectionColor(wanted);
         if (fromBox) {
             if (m_selection->selectionType().isEmpty())

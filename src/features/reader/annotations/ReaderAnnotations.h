@@ -30,8 +30,9 @@ class ReaderAnnotations : public QObject
     Q_PROPERTY(bool updatingAnnotation READ updatingAnnotation NOTIFY updatingAnnotationChanged)
     Q_PROPERTY(bool showUpdatedButtons READ showUpdatedButtons NOTIFY showUpdatedButtonsChanged)
     Q_PROPERTY(bool annotationDataIsNew READ annotationDataIsNew NOTIFY annotationDataIsNewChanged)
-    Q_PROPERTY(QVariantMap annotationBoxData READ annotationBoxData WRITE setAnnotationBoxData NOTIFY annotationBoxDataChanged)
-    Q_PROPERTY(QVariantMap annotationBoxDataText READ annotationBoxDataText WRITE setAnnotationBoxDataText NOTIFY annotationBoxDataTextChanged)
+    // The boxes' data: set as a box's interaction state is entered, emptied as it is left.
+    Q_PROPERTY(QVariantMap annotationBoxData READ annotationBoxData NOTIFY annotationBoxDataChanged)
+    Q_PROPERTY(QVariantMap annotationBoxDataText READ annotationBoxDataText NOTIFY annotationBoxDataTextChanged)
     Q_PROPERTY(QString annotationBoxText READ annotationBoxText NOTIFY annotationBoxTextChanged)
     Q_PROPERTY(QString justText READ justText NOTIFY justTextChanged)
     Q_PROPERTY(bool annotationBoxExpanded READ annotationBoxExpanded NOTIFY annotationBoxExpandedChanged)

@@ -27,6 +27,8 @@ ReaderSelection::ReaderSelection(ReaderController *reader)
       m_interaction(new ReaderInteraction(reader, this))
 {
     connect(m_interaction, &ReaderInteraction::stateChanged, this, &ReaderSelection::stateChanged);
+    // Which box is open decides what the box's buttons do.
+    connect(m_interaction, &ReaderInteraction::stateChanged, m_box, &ReaderAnnotationBox::changed);
 }
 
 void ReaderSelection::stateChanged()
