@@ -214,6 +214,22 @@ class TestReaderHands : public QObject
         typeText(host.window, text);
     }
 
+    // Adds a free note with the note tool, as a user does, and finds its icon on the page once the
+    // note box has closed (*icon stays null when any step fails).
+    void addFreeNote(ReaderHost &host, ReaderController *reader, const QString &text, QQuickItem **icon)
+    {
+        click(host, host.find(QStringLiteral("tool_text")));
+        typeNote(host, text);
+        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
+        QVERIFY(settledWithService(reader));
+        if (reader->selection()->textToolbarOpen())
+            click(host, host.find(QStringLiteral("noteClose")));
+        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
+        QQuickItem *shown = nullptr;
+        QVERIFY(f.waitFor([&] { return (shown = onShownPage(host, reader, QStringLiteral("noteIcon"))) && shown->isVisible(); }));
+        *icon = shown;
+    }
+
     static QList<int> idsOf(const QVariantList &words)
     {
         QList<int> ids;
@@ -524,15 +540,9 @@ private slots:
         ReaderController *reader = openReady();
         QVERIFY(reader);
         ReaderHost host(reader, 651, false);
-        click(host, host.find(QStringLiteral("tool_text")));
-        typeNote(host, QStringLiteral("نخست"));
-        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
-        QVERIFY(settledWithService(reader));
-        if (reader->selection()->textToolbarOpen())
-            click(host, host.find(QStringLiteral("noteClose")));
-        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
         QQuickItem *icon = nullptr;
-        QVERIFY(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }));
+        addFreeNote(host, reader, QStringLiteral("نخست"), &icon);
+        QVERIFY(icon);
         click(host, icon);
         QQuickItem *noteBox = host.find(QStringLiteral("noteBox"));
         QQuickItem *input = ReaderHost::findIn(noteBox, QStringLiteral("noteFieldInput"));
@@ -640,15 +650,9 @@ private slots:
         QCOMPARE(paper->pageAnnotations().size(), before + 1);
         QVERIFY(settledWithService(reader));
         // A free note added with that colour still chosen; a click on its icon opens it.
-        click(host, host.find(QStringLiteral("tool_text")));
-        typeNote(host, QStringLiteral("یک یادداشت"));
-        click(host, ReaderHost::findIn(host.find(QStringLiteral("noteBox")), QStringLiteral("noteConfirm")));
-        QVERIFY(settledWithService(reader));
-        if (reader->selection()->textToolbarOpen())
-            click(host, host.find(QStringLiteral("noteClose")));
-        QTRY_VERIFY(!host.find(QStringLiteral("noteBox"))->isVisible());
         QQuickItem *icon = nullptr;
-        QVERIFY(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }));
+        addFreeNote(host, reader, QStringLiteral("یک یادداشت"), &icon);
+        QVERIFY(icon);
         click(host, icon);
         QVERIFY(reader->selection()->textToolbarOpen());
         click(host, host.find(QStringLiteral("noteClose")));
