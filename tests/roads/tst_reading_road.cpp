@@ -3,7 +3,8 @@
 // highlight in each colour, an underline), write a free note, bookmark the page with its ribbon,
 // search and go to a hit, use the contents, leave — and on opening the book again find every mark
 // on its words and the note as written, here and on the service. Then the note edited in its box
-// and a tool pressed on another page, and a bookmark set and taken back while the service fails.
+// and a tool pressed on another page, a bookmark set and taken back while the service fails, and a
+// word at a line's end marked from its box.
 
 #include "support/RoadHarness.h"
 
@@ -514,6 +515,58 @@ private slots:
             }
         }
         QCOMPARE(bookmarks, 1);
+    }
+
+    // A word at the right end of a line, long-pressed: its box stands clear of the side toolbar,
+    // and its last colour, pressed, marks the word in that colour here and on the service.
+    void boxAtTheLineEndKeepsItsColoursInReach()
+    {
+        ReaderController *reader = openReader();
+        QVERIFY(reader);
+        QQuickItem *pointer = road.item(QStringLiteral("pagePointer"));
+        QVERIFY(pointer);
+        // Back to the page of text the marks are on.
+        const int page = markedPage;
+        road.key(Qt::Key_Right, Qt::NoModifier, reader->pageIndex() - page);
+        QVERIFY(pageReady(page));
+        // The rightmost word of the page's middle, where a line of Persian text begins.
+        QVariantMap word;
+        double right = 0;
+        for (const QVariant &v : reader->layout()->wordsByPage(page)) {
+            const QPointF at = test::pointerPointOfWord(reader, v.toMap());
+            if (v.toMap().value(QStringLiteral("width")).toDouble() >= 8 && at.y() > pointer->height() / 3
+                && at.y() < pointer->height() * 2 / 3 && at.x() > right) {
+                right = at.x();
+                word = v.toMap();
+            }
+        }
+        QVERIFY(!word.isEmpty());
+        const QPointF at = test::pointerPointOfWord(reader, word);
+        ROAD_VERIFY(road, road.press("pagePointer", at));
+        road.passTime(200);
+        ROAD_VERIFY(road, road.release("pagePointer", at));
+        ROAD_VERIFY(road, road.waitForItem("annotationBox"));
+        const QString lastColour = QStringLiteral("boxColor2");
+        ROAD_VERIFY(road, road.waitForItem(lastColour));
+        // Nothing of the box lies under the side toolbar's button column.
+        QQuickItem *box = road.item(QStringLiteral("annotationBox"));
+        QQuickItem *toolbar = road.item(QStringLiteral("sidePanel"));
+        QVERIFY(box && toolbar);
+        QVERIFY2(box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).right() <= toolbar->mapToScene(QPointF(0, 0)).x(),
+                 "the box ends before the side toolbar");
+        const int before = serviceAnnotations().size();
+        ROAD_VERIFY(road, road.click(lastColour));
+        QVERIFY(synced());
+        const QJsonArray after = serviceAnnotations();
+        QCOMPARE(after.size(), before + 1);
+        bool found = false;
+        for (const QJsonValue &v : after) {
+            const QJsonObject a = v.toObject();
+            found = found || (a.value(QStringLiteral("type")).toString() == QLatin1String("highlight")
+                              && a.value(QStringLiteral("page_index")).toInt() == page
+                              && rangeOfAnnotation(a) == rangeOf({word}));
+        }
+        QVERIFY2(found, "the word highlighted on the service");
     }
 };
 

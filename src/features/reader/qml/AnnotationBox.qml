@@ -13,6 +13,9 @@ Item {
     required property bool wide
     property real windowWidth: 400
     property real windowHeight: 400
+    // The part of the window's right edge the side toolbar covers: the box stays left of it, so
+    // none of its colours lies under the toolbar's buttons.
+    property real rightInset: 0
     readonly property ReaderSelection selection: controller.selection
     readonly property ReaderAnnotationBox box: selection.box
     readonly property ReaderAnnotations annotations: controller.annotations
@@ -31,7 +34,7 @@ Item {
 
     width: wide ? 332 : windowWidth
     height: 200
-    x: !shown ? windowWidth : wide ? Math.max(0, Math.min(windowWidth - width,
+    x: !shown ? windowWidth : wide ? Math.max(0, Math.min(windowWidth - rightInset - width,
                                          anchorPoint.x - (anchorPoint.x > windowWidth / 2 ? 200 : 100))) : 1
     y: wide ? Math.min(windowHeight - 51, anchorPoint.y + 10) : windowHeight - 50 - height
     visible: shown

@@ -175,6 +175,7 @@ Page {
             wide: page.wide
             windowWidth: body.width
             windowHeight: body.height
+            rightInset: sideToolbar.coveredWidth
         }
 
         AnnotationBoxText {
@@ -199,6 +200,7 @@ Page {
         }
 
         VerticalToolbar {
+            id: sideToolbar
             controller: page.controller
             wide: page.wide
             windowWidth: body.width

@@ -17,6 +17,10 @@ Item {
     readonly property ReaderView view: controller.view
     readonly property ReaderToolbar tools: view.toolbar
 
+    // What it covers of the window's right edge in the wide layout (its button column, or the
+    // whole panel while open), for what is laid over the page beside it.
+    readonly property real coveredWidth: wide ? Math.max(0, windowWidth - x) : 0
+
     width: wide ? 330 : windowWidth
     height: wide ? windowHeight : 50
     x: wide ? windowWidth - 330 + (view.toolbarOpen ? 0 : 276) : 0
