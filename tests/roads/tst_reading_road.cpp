@@ -138,13 +138,13 @@ class TestReadingRoad : public QObject
         }, 30000);
     }
 
-    // What the client sent the service since the given line of its request log, changes only
-    // (lists and pages read are left out).
+    // The changes of annotations the client sent the service since the given line of its request
+    // log (what is only read, and the reading progress, are left out).
     QStringList changesSince(qsizetype from)
     {
         QStringList changes;
         for (const QString &line : road.store().requestLines().mid(from)) {
-            if (!line.startsWith(QLatin1String("GET ")))
+            if (!line.startsWith(QLatin1String("GET ")) && line.contains(QLatin1String("/annotations")))
                 changes.append(line);
         }
         return changes;
