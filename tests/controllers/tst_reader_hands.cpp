@@ -534,6 +534,46 @@ private slots:
         noWarnings(host);
     }
 
+    // A box's field goes with its box: closed on a saved highlight's note, the box a new selection
+    // opens holds no note.
+    void freshBoxHoldsNoNoteOfTheBoxBefore()
+    {
+        QJsonObject noted = firstWordsHighlight();
+        noted.insert(QStringLiteral("text"), QStringLiteral("یادداشت پیشین"));
+        QVERIFY(!seedServiceAnnotation(firstToken(), 0, noted).isEmpty());
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        ReaderHost host(reader, 651, false);
+        PaperController *paper = reader->getPaperController(0);
+        QVERIFY(f.waitFor([paper] { return !paper->pageAnnotations().isEmpty(); }));
+        QQuickItem *line = nullptr;
+        QTRY_VERIFY((line = onShownPage(host, reader, QStringLiteral("annotationLine"))) && line->isVisible());
+        click(host, line);
+        QQuickItem *input = ReaderHost::findIn(host.find(QStringLiteral("annotationNote")), QStringLiteral("noteFieldInput"));
+        QVERIFY(input);
+        QTRY_COMPARE(input->property("text").toString(), QStringLiteral("یادداشت پیشین"));
+        // A click beside the box closes it; a long press elsewhere opens it on a new selection.
+        const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+        QVERIFY(words.size() == 3);
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, windowPointOfWord(reader, host, words.at(2)));
+        QTRY_VERIFY(!host.find(QStringLiteral("annotationBox"))->isVisible());
+        longPress(host, windowPointOfWord(reader, host, words.at(1)));
+        QTRY_VERIFY(host.find(QStringLiteral("annotationBox"))->isVisible());
+        click(host, host.find(QStringLiteral("boxText")));
+        QTRY_VERIFY(input->height() > 20);
+        QCOMPARE(input->property("text").toString(), QString());
+        // Saved in a colour, the new highlight carries no note either.
+        click(host, host.find(QStringLiteral("boxColor1")));
+        QVERIFY(settledWithService(reader));
+        const QList<QJsonObject> highlights = ofType(serviceAnnotations(firstToken()), QStringLiteral("highlight"));
+        QCOMPARE(highlights.size(), 2);
+        int withNote = 0;
+        for (const QJsonObject &h : highlights)
+            withNote += h.value(QStringLiteral("text")).toString().isEmpty() ? 0 : 1;
+        QCOMPARE(withNote, 1);
+        noWarnings(host);
+    }
+
     // The note box's revert puts back the clicked note's own saved text.
     void noteRevertPutsBackItsSavedText()
     {

@@ -29,6 +29,15 @@ ReaderSelection::ReaderSelection(ReaderController *reader)
     connect(m_interaction, &ReaderInteraction::stateChanged, this, &ReaderSelection::stateChanged);
     // Which box is open decides what the box's buttons do.
     connect(m_interaction, &ReaderInteraction::stateChanged, m_box, &ReaderAnnotationBox::changed);
+    // A box's field holds its annotation's note: left, the box is empty for the next one.
+    connect(m_interaction, &ReaderInteraction::annotationBoxLeft, this, [this] {
+        m_reader->annotations()->updateAnnotationText(QString());
+        emit m_box->annotationFieldText(QString());
+    });
+    connect(m_interaction, &ReaderInteraction::noteBoxLeft, this, [this] {
+        m_reader->annotations()->updateAnnotationJustText(QString());
+        emit m_box->noteFieldText(QString());
+    });
 }
 
 void ReaderSelection::stateChanged()
