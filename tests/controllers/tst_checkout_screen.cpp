@@ -140,6 +140,7 @@ private slots:
     }
     void cleanup()
     {
+        f.store->setLatency(0);
         if (host)
             QVERIFY2(host->warnings.isEmpty(), qPrintable(host->warnings.join(QLatin1Char('\n'))));
         host.reset();
@@ -177,6 +178,28 @@ private slots:
             QCOMPARE(test::amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
         QCOMPARE(payAndReadCharge(), shown);
         QCOMPARE(statusScreenAmount(), shown);
+    }
+
+    // The service is slow to refuse a code; meanwhile the user types the right one and presses
+    // again: that press is checked too, and the total and the charge carry its discount.
+    void aNewCodePressedWhileAnotherIsCheckedIsCheckedToo()
+    {
+        openCheckout();
+        const qint64 full = test::amountOf(text(QStringLiteral("checkoutTotal")));
+        QVERIFY(full > 0);
+        QVERIFY(f.store->setLatency(500));
+        typeCoupon(test::StoreProcess::expiredCoupon(), false);
+        press(QStringLiteral("checkoutCouponCheck"));
+        QVERIFY(basket->checkoutController()->property("couponChecking").toBool());
+        typeCoupon(test::StoreProcess::validCoupon(), false);
+        press(QStringLiteral("checkoutCouponCheck"));
+        QVERIFY(f.settle([&] { return host->shows(QStringLiteral("checkoutStruckTotal")); }));
+        QVERIFY(f.settle([&] { return !basket->checkoutController()->property("couponChecking").toBool(); }));
+        QVERIFY(f.store->setLatency(0));
+        const qint64 shown = test::amountOf(text(QStringLiteral("checkoutTotal")));
+        QVERIFY(shown < full);
+        QCOMPARE(test::amountOf(text(QStringLiteral("checkoutStruckTotal"))), full);
+        QCOMPARE(payAndReadCharge(), shown);
     }
 
     // The system cannot open the payment page: the sheet says so and shows the address, which can

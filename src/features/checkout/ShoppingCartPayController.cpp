@@ -210,9 +210,13 @@ QString ShoppingCartPayController::amountProblem() const
 
 void ShoppingCartPayController::checkCoupon()
 {
-    if (m_couponChecking)
-        return;
     const QString code = m_couponText;
+    // A second press for the text already on its way adds nothing; a press for another text (typed
+    // while the service was still answering the first) is checked in its own right, and the
+    // earlier answer then counts for nothing.
+    if (m_couponChecking && code == m_checkingCoupon)
+        return;
+    m_checkingCoupon = code;
     const int generation = ++m_couponGeneration;
     setCouponState(m_couponApplied, true);
     shell::thenWhileAlive(m_usecase.checkCoupon({code}), this,

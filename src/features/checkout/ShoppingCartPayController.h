@@ -114,6 +114,8 @@ private:
     QString m_appliedCoupon;
     // Counts openings and coupon edits: a coupon answer for an earlier one is dropped.
     int m_couponGeneration = 0;
+    // The text of the check on its way, if any.
+    QString m_checkingCoupon;
     QList<records::Order> m_orders;
     QString m_couponText;
     bool m_couponApplied = false;
