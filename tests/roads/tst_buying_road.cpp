@@ -333,6 +333,9 @@ private slots:
         ROAD_VERIFY(road, road.click(QStringLiteral("basketDelete")));
         ROAD_VERIFY(road, road.waitFor([&] { return !road.showsText(droppedTitle); }, 10000));
         QVERIFY(road.showsText(keptTitle));
+        // The continue button turns while the service removes the line; the user waits for its label.
+        ROAD_VERIFY(road, road.waitFor([&] { return road.textOf(QStringLiteral("basketContinue")) == QStringLiteral("ادامه"); },
+                                       10000));
 
         road.passTime(600);
         ROAD_VERIFY(road, road.click(QStringLiteral("basketContinue")));
