@@ -271,6 +271,7 @@ private slots:
         const qint64 discounted = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         QVERIFY(discounted > 0 && discounted < full);
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("checkoutStruckTotal"))), full);
+        QVERIFY(road.item(QStringLiteral("checkoutCouponMark"))->property("source").toString().contains(QLatin1String("check")));
 
         ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
         ROAD_VERIFY(road, road.waitFor([this] { return !browser.opened.isEmpty(); }, 10000));
@@ -341,7 +342,10 @@ private slots:
         ROAD_VERIFY(road, road.click(QStringLiteral("basketContinue")));
         ROAD_VERIFY(road, road.waitForItem(QStringLiteral("checkoutSheet")));
         ROAD_VERIFY(road, road.waitFor([this] { return test::amountOf(road.textOf(QStringLiteral("checkoutTotal"))) > 0; }));
+        // The coupon paid with last time is not in the new checkout: an empty field, no tick, no
+        // struck-out amount.
         QCOMPARE(road.item(QStringLiteral("checkoutCoupon"))->property("text").toString(), QString());
+        QVERIFY(!road.item(QStringLiteral("checkoutCouponMark"))->property("source").toString().contains(QLatin1String("check")));
         QVERIFY(!road.shows(QStringLiteral("checkoutStruckTotal")));
         const qint64 shown = test::amountOf(road.textOf(QStringLiteral("checkoutTotal")));
         const qsizetype before = browser.opened.size();
