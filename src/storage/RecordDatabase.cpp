@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace pagora::storage {
 
@@ -136,6 +137,8 @@ bool RecordDatabase::open(const QString &path, Durability durability)
     m_readOnly = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
     const int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
         | SQLITE_OPEN_FULLMUTEX;
+    m_path = file;
+    m_seenSize = 0;
     if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         fail("open");
         close();
@@ -188,11 +191,27 @@ int RecordDatabase::synchronousMode()
     return mode;
 }
 
+bool RecordDatabase::cutShort()
+{
+    struct stat info;
+    if (::stat(m_path.constData(), &info) != 0)
+        return false;
+    const qint64 size = qint64(info.st_size);
+    if (size < m_seenSize) {
+        m_trouble = Trouble::Damaged;
+        m_error = QStringLiteral("read: the file was cut short while open");
+        qCWarning(lcPgStore).noquote() << m_error;
+        return true;
+    }
+    m_seenSize = size;
+    return false;
+}
+
 std::optional<QByteArray> RecordDatabase::get(const QString &key, bool *failed)
 {
     if (failed)
         *failed = false;
-    if (!m_db) {
+    if (!m_db || cutShort()) {
         if (failed)
             *failed = true;
         return std::nullopt;
@@ -279,7 +298,7 @@ bool RecordDatabase::clear()
 
 std::optional<QStringList> RecordDatabase::keys()
 {
-    if (!m_db)
+    if (!m_db || cutShort())
         return std::nullopt;
     sqlite3_stmt *stmt = nullptr;
     if (!prepare(&stmt, "SELECT key FROM records ORDER BY key"))
@@ -298,7 +317,7 @@ std::optional<QStringList> RecordDatabase::keys()
 
 std::optional<QList<QPair<QString, QByteArray>>> RecordDatabase::entries()
 {
-    if (!m_db)
+    if (!m_db || cutShort())
         return std::nullopt;
     sqlite3_stmt *stmt = nullptr;
     if (!prepare(&stmt, "SELECT key, value FROM records ORDER BY key"))

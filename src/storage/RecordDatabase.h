@@ -61,6 +61,10 @@ private:
     bool exec(const char *sql);
     bool prepare(sqlite3_stmt **stmt, const char *sql);
     bool fail(const char *what);
+    // Whether another program cut the file short since we last looked (reported as damage).
+    // Reads go through a memory map of the file: past the new end they would read zeros as if
+    // they were the record, or end the process.
+    bool cutShort();
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_get = nullptr;
@@ -70,6 +74,9 @@ private:
     Trouble m_trouble = Trouble::None;
     int m_busyTimeoutMs = 5000;
     bool m_readOnly = false;
+    QByteArray m_path;
+    // The largest size the file was seen with: this store only ever lets it grow.
+    qint64 m_seenSize = 0;
 };
 
 } // namespace pagora::storage

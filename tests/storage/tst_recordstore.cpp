@@ -168,6 +168,38 @@ private slots:
         QVERIFY(!await(images.get(QStringLiteral("page"))).isValid());
     }
 
+    // Another program cuts the file short while the store has it open and mapped: the next read
+    // fails as a read (it read zeros in place of the cut bytes as if they were the record).
+    void fileCutShortWhileOpenFailsTheRead_data()
+    {
+        QTest::addColumn<qint64>("keep");
+        QTest::newRow("a page boundary") << qint64(64 * 1024);
+        QTest::newRow("inside a page") << qint64(100000);
+        QTest::newRow("the last bytes") << qint64(-1000);
+        QTest::newRow("the last pages") << qint64(-20000);
+    }
+
+    void fileCutShortWhileOpenFailsTheRead()
+    {
+        QFETCH(qint64, keep);
+        RecordCollection images = m_store->collection(QStringLiteral("images"));
+        const QByteArray page(600 * 1024, '\x5a');
+        QVERIFY(await(images.put(QStringLiteral("page"), page)));
+        QVERIFY(await(images.close()));
+        QCOMPARE(await(images.get(QStringLiteral("page"))).toByteArray(), page);
+        const QString path = m_folder + QStringLiteral("/") + CollectionFiles::fileName(QStringLiteral("images"));
+        QVERIFY(QFileInfo(path).size() > page.size());
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(QFile::resize(path, keep > 0 ? keep : size + keep));
+        const StoredValue read = await(m_store->lookup(QStringLiteral("images"), QStringLiteral("page")));
+        // Never zeros in place of the cut bytes: nothing is read, and the file is set aside as
+        // damaged.
+        QVERIFY(!read.found());
+        QVERIFY(!QDir(m_folder).entryList({QStringLiteral("images.db.broken-*")}).isEmpty());
+        QVERIFY(await(images.put(QStringLiteral("page"), page)));
+        QCOMPARE(await(images.get(QStringLiteral("page"))).toByteArray(), page);
+    }
+
     void mutableRecordSurvivesReopen()
     {
         auto book = std::make_shared<EbookModel>();
