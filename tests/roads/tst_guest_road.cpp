@@ -75,16 +75,22 @@ class TestGuestRoad : public QObject
     }
 
 private slots:
-    void signInComesBackToTheBook_data()
+    // Signed in with the password, by registering with a new phone, or by resetting the password
+    // (both of these with the one-time code).
+    void signingInComesBackToTheBook_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::newRow("bookmark") << QStringLiteral("bookmarkTap");
-        QTest::newRow("buy") << QStringLiteral("mainButton");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("bookmark, password") << QStringLiteral("bookmarkTap") << QStringLiteral("password");
+        QTest::newRow("buy, password") << QStringLiteral("mainButton") << QStringLiteral("password");
+        QTest::newRow("bookmark, registration") << QStringLiteral("bookmarkTap") << QStringLiteral("registration");
+        QTest::newRow("buy, password reset") << QStringLiteral("mainButton") << QStringLiteral("password reset");
     }
 
-    void signInComesBackToTheBook()
+    void signingInComesBackToTheBook()
     {
         QFETCH(QString, button);
+        QFETCH(QString, way);
         test::RoadHarness road;
         ROAD_VERIFY(road, road.startStore());
         const Book book = bookNotTakenByDemo(road);
@@ -92,13 +98,36 @@ private slots:
         guestPressesOnTheBook(road, book, button);
         if (QTest::currentTestFailed())
             return;
-        ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
-        ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
-        ROAD_VERIFY(road, road.click(QStringLiteral("loginButton")));
+        if (way == QLatin1String("password")) {
+            ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPhone"), test::StoreProcess::demoPhone()));
+            ROAD_VERIFY(road, road.typeInto(QStringLiteral("loginPassword"), test::StoreProcess::demoPassword()));
+            ROAD_VERIFY(road, road.click(QStringLiteral("loginButton")));
+        } else {
+            if (way == QLatin1String("registration")) {
+                ROAD_VERIFY(road, road.click(QStringLiteral("loginRegisterLink")));
+                ROAD_VERIFY(road, road.waitForItem(QStringLiteral("registerScreen")));
+                ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerFullName"), QStringLiteral("نگار امینی")));
+                ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerPhone"), QStringLiteral("09127654321")));
+                ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerPassword"), QStringLiteral("guest-pass-1")));
+                ROAD_VERIFY(road, road.click(QStringLiteral("termsCheck")));
+                ROAD_VERIFY(road, road.click(QStringLiteral("registerButton")));
+            } else {
+                // The demo account's password, set anew to the same text.
+                ROAD_VERIFY(road, road.click(QStringLiteral("forgotPasswordLink")));
+                ROAD_VERIFY(road, road.waitForItem(QStringLiteral("forgotScreen")));
+                ROAD_VERIFY(road, road.typeInto(QStringLiteral("forgotPhone"), test::StoreProcess::demoPhone()));
+                ROAD_VERIFY(road, road.typeInto(QStringLiteral("forgotPassword"), test::StoreProcess::demoPassword()));
+                ROAD_VERIFY(road, road.click(QStringLiteral("forgotButton")));
+            }
+            ROAD_VERIFY(road, road.waitForItem(QStringLiteral("otpScreen")));
+            ROAD_VERIFY(road, road.click(QStringLiteral("otpBox0")));
+            road.type(test::StoreProcess::demoCode());
+        }
         backOnTheBook(road, book);
         if (QTest::currentTestFailed())
             return;
 
+        // The page is the signed-in user's: the same press now does what it says.
         ROAD_VERIFY(road, road.click(button));
         if (button == QLatin1String("bookmarkTap")) {
             road.passTime(2000);
@@ -106,7 +135,6 @@ private slots:
             ROAD_VERIFY(road, road.settle([&] {
                 return road.service("GET", QStringLiteral("/api/books/") + book.token).value("bookmark").toVariant().toBool();
             }));
-            road.service("POST", QStringLiteral("/api/bookmark/delete"), {{QStringLiteral("book_id"), book.token}});
             QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
             ROAD_VERIFY(road, road.click(QStringLiteral("booksPageBack")));
             ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/Home")));
@@ -114,56 +142,6 @@ private slots:
             ROAD_VERIFY(road, road.waitForItem(QStringLiteral("buyOptionsSheet")));
             QCOMPARE(road.currentRoute(), QStringLiteral("/BooksPageScreen"));
         }
-        road.stopClient();
-    }
-
-    // The guest leaves the sign-in screen for the registration form or the password reset; once
-    // the one-time code has signed them in, they are back on the book's page too.
-    void otherSignInScreensComeBackToTheBook_data()
-    {
-        QTest::addColumn<QString>("link");
-        QTest::newRow("registration") << QStringLiteral("loginRegisterLink");
-        QTest::newRow("password reset") << QStringLiteral("forgotPasswordLink");
-    }
-
-    void otherSignInScreensComeBackToTheBook()
-    {
-        QFETCH(QString, link);
-        test::RoadHarness road;
-        ROAD_VERIFY(road, road.startStore());
-        const Book book = bookNotTakenByDemo(road);
-        QVERIFY(!book.token.isEmpty());
-        guestPressesOnTheBook(road, book, QStringLiteral("bookmarkTap"));
-        if (QTest::currentTestFailed())
-            return;
-        ROAD_VERIFY(road, road.click(link));
-        if (link == QLatin1String("loginRegisterLink")) {
-            ROAD_VERIFY(road, road.waitForItem(QStringLiteral("registerScreen")));
-            ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerFullName"), QStringLiteral("نگار امینی")));
-            ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerPhone"), QStringLiteral("09127654321")));
-            ROAD_VERIFY(road, road.typeInto(QStringLiteral("registerPassword"), QStringLiteral("guest-pass-1")));
-            ROAD_VERIFY(road, road.click(QStringLiteral("termsCheck")));
-            ROAD_VERIFY(road, road.click(QStringLiteral("registerButton")));
-        } else {
-            // The demo account's password, set anew to the same text.
-            ROAD_VERIFY(road, road.waitForItem(QStringLiteral("forgotScreen")));
-            ROAD_VERIFY(road, road.typeInto(QStringLiteral("forgotPhone"), test::StoreProcess::demoPhone()));
-            ROAD_VERIFY(road, road.typeInto(QStringLiteral("forgotPassword"), test::StoreProcess::demoPassword()));
-            ROAD_VERIFY(road, road.click(QStringLiteral("forgotButton")));
-        }
-        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("otpScreen")));
-        ROAD_VERIFY(road, road.click(QStringLiteral("otpBox0")));
-        road.type(test::StoreProcess::demoCode());
-        backOnTheBook(road, book);
-        if (QTest::currentTestFailed())
-            return;
-
-        // The page is the signed-in user's: the bookmark now reaches the service.
-        ROAD_VERIFY(road, road.click(QStringLiteral("bookmarkTap")));
-        road.passTime(2000);
-        ROAD_VERIFY(road, road.settle([&] {
-            return road.service("GET", QStringLiteral("/api/books/") + book.token).value("bookmark").toVariant().toBool();
-        }));
         road.stopClient();
     }
 };
