@@ -7,7 +7,10 @@
 #include "features/reader/view/ReaderView.h"
 #include "shell/AnalyticsService.h"
 #include "storage/CollectionFiles.h"
+#include "storage/RecordDatabase.h"
 #include "storage/RecordStore.h"
+#include "storage/ValueReader.h"
+#include "storage/ValueTag.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +29,45 @@ class TestReaderOpening : public QObject
     test::ReaderFixture f;
 
     QJsonObject firstBook() const { return f.library.first(); }
+
+    // Gives the first field of the page at `position` in a stored e-book record another kind of
+    // the same shape (null and false, text and bytes).
+    static bool damageFirstFieldOfPage(QByteArray &bytes, int position)
+    {
+        storage::CodecRegistry registry;
+        storage::CodecRegistry::addDefaults(registry);
+        storage::ValueReader in(bytes, registry, 1);
+        int typeId = 0;
+        int fields = 0;
+        if (!in.enterRecord(typeId, fields))
+            return false;
+        for (int i = 0; i < fields; ++i) {
+            int number = 0;
+            qsizetype count = 0;
+            if (!in.readFieldNumber(number))
+                return false;
+            if (number != 6) {
+                in.skipValue();
+                continue;
+            }
+            if (!in.enterList(count) || count <= position)
+                return false;
+            for (int p = 0; p < position; ++p)
+                in.skipValue();
+            if (!in.enterRecord(typeId, fields) || !in.readFieldNumber(number))
+                return false;
+            char &tag = bytes[in.position()];
+            using storage::ValueTag;
+            if (tag == char(ValueTag::Null))
+                tag = char(ValueTag::False);
+            else if (tag == char(ValueTag::Text))
+                tag = char(ValueTag::Bytes);
+            else
+                return false;
+            return true;
+        }
+        return false;
+    }
 
     bool landed(ReaderController *reader)
     {
@@ -165,6 +207,45 @@ private slots:
         QVERIFY(reader->opening()->pageModel(5));
         QCOMPARE(reader->opening()->pageModel(0), reader->currentEbook()->pages.at(0));
         QVERIFY(f.store->clearFaults());
+    }
+
+    void aStoredBookWithADamagedLaterPageIsFetchedAgain()
+    {
+        const QJsonObject book = firstBook();
+        const QString token = f.bookToken(book);
+        ReaderController *first = f.openBook(book);
+        QVERIFY(landed(first));
+        QVERIFY(f.waitFor([first] { return first->getPaperController(0)->dataStatus() == QLatin1String("done"); }));
+        f.closeBook();
+        auto closed = reader::ReaderStore::instance()->close(token);
+        QVERIFY(f.settle([&] { return closed.isFinished(); }));
+        // Page 6's first field changes kind in place: the record keeps its shape, only that
+        // page no longer decodes.
+        {
+            storage::RecordDatabase db;
+            const QString path = f.dataDir->path() + QStringLiteral("/") + storage::CollectionFiles::fileName(QStringLiteral("ebooks"));
+            QVERIFY(db.open(path, storage::RecordDatabase::Durability::Full));
+            std::optional<QByteArray> bytes = db.get(reader::ReaderStore::ebookKey(token));
+            QVERIFY(bytes);
+            QVERIFY(damageFirstFieldOfPage(*bytes, 6));
+            QVERIFY(db.put(reader::ReaderStore::ebookKey(token), *bytes));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("fetched again"));
+
+        ReaderController *reader = f.openBook(book);
+        QVERIFY(landed(reader));
+        QVERIFY(f.waitFor([reader] { return reader->getPaperController(0)->dataStatus() == QLatin1String("done"); }));
+        // The book comes again from the service and every page is there.
+        QVERIFY(f.waitFor([reader] { return reader->opening()->pageModel(6) != nullptr; }));
+        reader->onPageChanged(6);
+        PaperController *page6 = reader->getPaperController(6);
+        QVERIFY(f.waitFor([page6] { return page6->dataStatus() == QLatin1String("done"); }));
+        QVERIFY(!page6->paragraphs().isEmpty());
+        // ... and stored in place of the damaged record.
+        auto stored = reader::ReaderStore::instance()->ebook(token);
+        QVERIFY(f.settle([&] { return stored.isFinished(); }));
+        QVERIFY(stored.result());
+        QCOMPARE(stored.result()->pages.size(), reader->currentEbook()->pages.size());
     }
 
     void storedPagesAreListedOnceAndReachOneAtTheEnd()
