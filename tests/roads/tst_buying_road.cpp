@@ -4,7 +4,8 @@
 // pagora-store's own form; the return link handed to the running client by a second start of the
 // client; the status screen's amount against what the payment page charged. Then a second
 // purchase: two lines, one pressed away; a checkout without the last coupon; given up on the
-// payment page and back to the basket, which holds the line again; paid; and the order list,
+// payment page and back to the basket, which holds the line again; paid, with the client closed
+// meanwhile and started by the system with the return link; and the order list,
 // each payment at the amount charged (on screen and as the service lists it).
 
 #include "support/RoadHarness.h"
@@ -370,10 +371,12 @@ private slots:
         ROAD_VERIFY(road, road.click(QStringLiteral("checkoutPay")));
         ROAD_VERIFY(road, road.waitFor([&] { return browser.opened.size() > again; }, 10000));
         QCOMPARE(pageCharge(), shown);
+        // Paid after the client was closed: the system starts it with the link.
         const QByteArray paid = payOnThePage(QStringLiteral("pay"));
         QCOMPARE(paid, QByteArray("pagora://payment_back?result=success"));
-        handLink(paid);
-        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/PaymentStatus"), 5000));
+        road.stopClient();
+        ROAD_VERIFY(road, road.startClient({QString::fromUtf8(paid)}));
+        ROAD_VERIFY(road, road.waitForRoute(QStringLiteral("/PaymentStatus"), 20000));
         ROAD_VERIFY(road, road.waitForItem(QStringLiteral("paymentAmount")));
         QCOMPARE(test::amountOf(road.textOf(QStringLiteral("paymentAmount"))), shown);
         ROAD_VERIFY(road, road.click(QStringLiteral("paymentShowBooks")));
