@@ -4,6 +4,7 @@
 #include "storage/ValueCodec.h"
 #include "storage/ValueReader.h"
 #include "storage/ValueTag.h"
+#include "storage/ValueWriter.h"
 #include "storage/ebookPageModelAdapter.h"
 
 namespace pagora::storage {
@@ -17,18 +18,6 @@ namespace {
 constexpr int kPagesField = 6;
 // How deep a page lies in the record: inside the book's record and its page list.
 constexpr int kPageDepth = 2;
-
-// A varint as the store writes it.
-void appendCount(QByteArray &out, quint64 n)
-{
-    do {
-        quint8 b = n & 0x7f;
-        n >>= 7;
-        if (n)
-            b |= 0x80;
-        out.append(char(b));
-    } while (n);
-}
 
 bool isPageRecord(const QByteArray &bytes, const CodecRegistry &registry, qsizetype start)
 {
@@ -67,7 +56,7 @@ std::optional<StagedEbookRecord> StagedEbookRecord::read(std::shared_ptr<const C
     QByteArray head;
     head.append(char(ValueCodec::formatVersion));
     head.append(char(ValueTag::Record));
-    appendCount(head, EbookModelAdapter::kTypeId);
+    ValueWriter::appendCount(head, EbookModelAdapter::kTypeId);
     const qsizetype countAt = head.size();
     head.append(char(0)); // the field count, set below
     int headFields = 0;
@@ -104,7 +93,7 @@ std::optional<StagedEbookRecord> StagedEbookRecord::read(std::shared_ptr<const C
         return std::nullopt;
     head.append(char(kPagesField));
     head.append(char(ValueTag::List));
-    appendCount(head, 0);
+    ValueWriter::appendCount(head, 0);
     ++headFields;
     if (headFields > 255)
         return std::nullopt;

@@ -38,15 +38,20 @@ void ValueWriter::writeTag(quint8 tag)
     m_data.append(char(tag));
 }
 
-void ValueWriter::writeCount(quint64 count)
+void ValueWriter::appendCount(QByteArray &out, quint64 count)
 {
     do {
         quint8 b = count & 0x7f;
         count >>= 7;
         if (count)
             b |= 0x80;
-        m_data.append(char(b));
+        out.append(char(b));
     } while (count);
+}
+
+void ValueWriter::writeCount(quint64 count)
+{
+    appendCount(m_data, count);
 }
 
 void ValueWriter::writeNull()

@@ -66,6 +66,8 @@ public:
 
     // Values nested deeper than this are refused on writing and treated as damage on reading.
     static constexpr int maxDepth = 64;
+    // A count (length, element or type id) as the encoding writes it, appended to `out`.
+    static void appendCount(QByteArray &out, quint64 count);
 
 private:
     bool enter();
