@@ -474,6 +474,11 @@ private slots:
         if (total.isEmpty())
             QCOMPARE(host.text("checkoutAmountProblem"),
                      QStringLiteral("مبلغ سبد خرید از سرویس دریافت نشد؛ سبد خرید را دوباره باز کنید"));
+        // Pay starts a payment only for an amount on screen.
+        QCOMPARE(host.find("checkoutPay")->isEnabled(), !total.isEmpty());
+        host.click("checkoutPay");
+        QTRY_COMPARE(browser.opened.size(), total.isEmpty() ? 0 : 1);
+        QCOMPARE(cart->gatewayCalls, total.isEmpty() ? 0 : 1);
         QVERIFY2(host.warnings.isEmpty(), qPrintable(host.warnings.join('\n')));
     }
 

@@ -252,6 +252,9 @@ QString ShoppingCartPayController::validateAddress()
 {
     if (m_transactionRunning)
         return kTrue;
+    // No payment for an amount the service has not stated: the sheet shows why instead of a total.
+    if (!amountProblem().isEmpty())
+        return amountProblem();
     bool print = false;
     for (const records::Order &order : m_orders)
         print = print || order.type == QLatin1String("print");

@@ -289,6 +289,7 @@ Item {
                 radius: 7
                 fontSize: 14
                 text: Shell.Translate.translate("Pay")
+                enabled: !sheet.amountUnknown
                 loading: sheet.controller.transactionRunning
                 onActivated: sheet.controller.submit()
             }
