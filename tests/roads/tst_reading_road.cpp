@@ -3,8 +3,8 @@
 // highlight in each colour, an underline), write a free note, bookmark the page with its ribbon,
 // search and go to a hit, use the contents, leave — and on opening the book again find every mark
 // on its words and the note as written, here and on the service. Then the note edited in its box
-// and a tool pressed on another page, a bookmark set and taken back while the service fails, and a
-// word at a line's end marked from its box.
+// and a tool pressed on another page, a bookmark set and taken back while the service fails, the
+// note field of a word on the page's last line, and a word at a line's end marked from its box.
 
 #include "support/RoadHarness.h"
 
@@ -517,6 +517,45 @@ private slots:
         QCOMPARE(bookmarks, 1);
     }
 
+    // A word on the page's last line, long-pressed, and its box's note button pressed: the note
+    // field opens where the user sees all of it.
+    void boxOnTheLastLineShowsItsNoteField()
+    {
+        ReaderController *reader = openReader();
+        QVERIFY(reader);
+        // Back to the page of text the marks are on.
+        road.key(Qt::Key_Right, Qt::NoModifier, reader->pageIndex() - markedPage);
+        QVERIFY(pageReady(markedPage));
+        QQuickItem *pointer = road.item(QStringLiteral("pagePointer"));
+        QVERIFY(pointer);
+        QVariantMap word;
+        double lowest = 0;
+        for (const QVariant &v : reader->layout()->wordsByPage(markedPage)) {
+            const QPointF at = test::pointerPointOfWord(reader, v.toMap());
+            if (v.toMap().value(QStringLiteral("width")).toDouble() >= 8 && at.x() > 120 && at.x() < pointer->width() - 160
+                && at.y() < pointer->height() && at.y() > lowest) {
+                lowest = at.y();
+                word = v.toMap();
+            }
+        }
+        QVERIFY(!word.isEmpty());
+        const QPointF at = test::pointerPointOfWord(reader, word);
+        ROAD_VERIFY(road, road.press("pagePointer", at));
+        road.passTime(200);
+        ROAD_VERIFY(road, road.release("pagePointer", at));
+        ROAD_VERIFY(road, road.click("boxText"));
+        road.passTime(300);
+        QQuickItem *field = road.item(QStringLiteral("annotationNote"));
+        QVERIFY(field);
+        const QRectF whole = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        QVERIFY2(QRectF(QPointF(0, 0), road.window()->size()).contains(whole), "the note field in the window");
+        // Escape folds the field away, a second one closes the box with its selection.
+        road.key(Qt::Key_Escape);
+        QVERIFY(road.waitFor([field] { return field->height() < 2; }));
+        road.key(Qt::Key_Escape);
+        ROAD_VERIFY(road, road.waitForGone("annotationBox"));
+    }
+
     // A word at the right end of a line, long-pressed: its box stands clear of the side toolbar,
     // and its last colour, pressed, marks the word in that colour here and on the service.
     void boxAtTheLineEndKeepsItsColoursInReach()
@@ -567,6 +606,8 @@ private slots:
                               && rangeOfAnnotation(a) == rangeOf({word}));
         }
         QVERIFY2(found, "the word highlighted on the service");
+        // The colour put the highlight tool in hand; Escape puts it down.
+        road.key(Qt::Key_Escape);
     }
 };
 

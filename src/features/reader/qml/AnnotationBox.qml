@@ -36,7 +36,9 @@ Item {
     height: 200
     x: !shown ? windowWidth : wide ? Math.max(0, Math.min(windowWidth - rightInset - width,
                                          anchorPoint.x - (anchorPoint.x > windowWidth / 2 ? 200 : 100))) : 1
-    y: wide ? Math.min(windowHeight - 51, anchorPoint.y + 10) : windowHeight - 50 - height
+    // Under its words, but never past the window's bottom: the toolbar, and the note field too
+    // while it is open, stay in view.
+    y: wide ? Math.min(windowHeight - (expanded ? 200 : 51), anchorPoint.y + 10) : windowHeight - 50 - height
     visible: shown
 
     Connections {
