@@ -40,8 +40,16 @@ class TestReaderScreen : public QObject
 
     QJsonObject firstBook() const { return f.library.first(); }
 
-    // Opens the first demo book and waits until its first page is drawn and laid out.
-    ReaderController *openReady() { return test::openReadyBook(f, firstBook()); }
+    // Opens the first demo book and waits until its first page is drawn and laid out and its
+    // annotations are loaded (the page shows before they arrive; counted earlier, they would be
+    // counted among the test's own).
+    ReaderController *openReady()
+    {
+        ReaderController *reader = test::openReadyBook(f, firstBook());
+        if (reader && !f.waitFor([reader] { return reader->annotations()->pendingRequests() == 0; }, 20000))
+            return nullptr;
+        return reader;
+    }
 
     static QList<int> idsOf(const QVariantList &words)
     {
