@@ -30,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace pagora;
 using pagora::reader::PaperController;
 using pagora::reader::ReaderController;
@@ -175,6 +177,32 @@ class TestReadingRoad : public QObject
         return ribbon && ribbon->property("on").toBool();
     }
 
+    // Of the page's words a finger presses well (wide enough, at a place `fits` takes), the one
+    // whose place `score` puts highest (the rightmost, the lowest…); empty when none fits.
+    static QVariantMap furthestWord(ReaderController *reader, int page, const std::function<bool(QPointF)> &fits,
+                                    const std::function<double(QPointF)> &score)
+    {
+        QVariantMap best;
+        double bestScore = 0;
+        for (const QVariant &v : reader->layout()->wordsByPage(page)) {
+            const QPointF at = test::pointerPointOfWord(reader, v.toMap());
+            if (v.toMap().value(QStringLiteral("width")).toDouble() >= 8 && fits(at) && (best.isEmpty() || score(at) > bestScore)) {
+                bestScore = score(at);
+                best = v.toMap();
+            }
+        }
+        return best;
+    }
+
+    // A long press on the page (held past the selection's delay), as a finger selects a word.
+    bool longPress(QPointF at)
+    {
+        if (!road.press(QStringLiteral("pagePointer"), at))
+            return false;
+        road.passTime(200);
+        return road.release(QStringLiteral("pagePointer"), at);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -261,9 +289,7 @@ private slots:
         // An underline: a long press selects a word, the box's underline button marks it; Escape
         // puts the underline tool it leaves in hand down again.
         const QList<QVariantMap> &underlined = runs.at(3);
-        ROAD_VERIFY(road, road.press("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))));
-        road.passTime(200);
-        ROAD_VERIFY(road, road.release("pagePointer", test::pointerPointOfWord(reader, underlined.at(1))));
+        ROAD_VERIFY(road, longPress(test::pointerPointOfWord(reader, underlined.at(1))));
         ROAD_VERIFY(road, road.click("boxUnderline"));
         QVERIFY(synced());
         road.key(Qt::Key_Escape);
@@ -528,21 +554,11 @@ private slots:
         QVERIFY(pageReady(markedPage));
         QQuickItem *pointer = road.item(QStringLiteral("pagePointer"));
         QVERIFY(pointer);
-        QVariantMap word;
-        double lowest = 0;
-        for (const QVariant &v : reader->layout()->wordsByPage(markedPage)) {
-            const QPointF at = test::pointerPointOfWord(reader, v.toMap());
-            if (v.toMap().value(QStringLiteral("width")).toDouble() >= 8 && at.x() > 120 && at.x() < pointer->width() - 160
-                && at.y() < pointer->height() && at.y() > lowest) {
-                lowest = at.y();
-                word = v.toMap();
-            }
-        }
+        const QVariantMap word = furthestWord(
+            reader, markedPage, [pointer](QPointF at) { return at.x() > 120 && at.x() < pointer->width() - 160 && at.y() < pointer->height(); },
+            [](QPointF at) { return at.y(); });
         QVERIFY(!word.isEmpty());
-        const QPointF at = test::pointerPointOfWord(reader, word);
-        ROAD_VERIFY(road, road.press("pagePointer", at));
-        road.passTime(200);
-        ROAD_VERIFY(road, road.release("pagePointer", at));
+        ROAD_VERIFY(road, longPress(test::pointerPointOfWord(reader, word)));
         ROAD_VERIFY(road, road.click("boxText"));
         road.passTime(300);
         QQuickItem *field = road.item(QStringLiteral("annotationNote"));
@@ -569,21 +585,11 @@ private slots:
         road.key(Qt::Key_Right, Qt::NoModifier, reader->pageIndex() - page);
         QVERIFY(pageReady(page));
         // The rightmost word of the page's middle, where a line of Persian text begins.
-        QVariantMap word;
-        double right = 0;
-        for (const QVariant &v : reader->layout()->wordsByPage(page)) {
-            const QPointF at = test::pointerPointOfWord(reader, v.toMap());
-            if (v.toMap().value(QStringLiteral("width")).toDouble() >= 8 && at.y() > pointer->height() / 3
-                && at.y() < pointer->height() * 2 / 3 && at.x() > right) {
-                right = at.x();
-                word = v.toMap();
-            }
-        }
+        const QVariantMap word = furthestWord(
+            reader, page, [pointer](QPointF at) { return at.y() > pointer->height() / 3 && at.y() < pointer->height() * 2 / 3; },
+            [](QPointF at) { return at.x(); });
         QVERIFY(!word.isEmpty());
-        const QPointF at = test::pointerPointOfWord(reader, word);
-        ROAD_VERIFY(road, road.press("pagePointer", at));
-        road.passTime(200);
-        ROAD_VERIFY(road, road.release("pagePointer", at));
+        ROAD_VERIFY(road, longPress(test::pointerPointOfWord(reader, word)));
         ROAD_VERIFY(road, road.waitForItem("annotationBox"));
         const QString lastColour = QStringLiteral("boxColor2");
         ROAD_VERIFY(road, road.waitForItem(lastColour));
