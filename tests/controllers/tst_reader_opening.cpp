@@ -209,6 +209,27 @@ private slots:
         QVERIFY(f.store->clearFaults());
     }
 
+    // The pages replace the loading view once the book's marks are in: a mark is never missing
+    // from the first page shown, nor a press on it made before they came.
+    void thePagesShowWithTheirMarks()
+    {
+        QVERIFY(f.store->slowBody(QStringLiteral("^/api/e-books/[^/]+/annotations$"), 300));
+        ReaderController *reader = f.openBook(firstBook());
+        QSignalSpy marks(reader->annotations(), &reader::ReaderAnnotations::annotationsLoaded);
+        int marksAtShow = -1;
+        connect(reader->opening(), &reader::ReaderOpening::stateChanged, this, [&] {
+            if (reader->opening()->state() == QLatin1String("success"))
+                marksAtShow = int(marks.count());
+        });
+        // The clock stands still (only what is due now runs): nothing is shown by a timeout.
+        QVERIFY(f.settle([&] {
+            f.timers->advance(0);
+            return marksAtShow >= 0;
+        }));
+        QCOMPARE(marksAtShow, 1);
+        QVERIFY(f.store->clearFaults());
+    }
+
     void aStoredBookWithADamagedLaterPageIsFetchedAgain()
     {
         const QJsonObject book = firstBook();

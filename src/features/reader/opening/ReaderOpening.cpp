@@ -240,17 +240,24 @@ void ReaderOpening::openBook(int index, records::EbookModelPtr ebook, std::funct
         m_reader->view()->scrollToPage(page);
         m_reader->view()->setToolbarPage(page);
         initialControllers();
-        m_reader->getBookAllAnnotations();
-        m_reader->selection()->resetSelectionColor();
-        landOnCurrentPage(m_pageIndex);
-        // The pages replace the loading view on the next turn, the page list standing at the
-        // page landed on by then.
-        timers()->singleShot(0, this, [this, finish] {
+        // The pages replace the loading view once the book's marks are in (at the latest 150 ms
+        // after landing): the first page shows with them, and a press on it meets them.
+        auto shown = std::make_shared<bool>(false);
+        auto marksIn = std::make_shared<QMetaObject::Connection>();
+        auto show = [this, finish, shown, marksIn] {
+            QObject::disconnect(*marksIn);
+            if (std::exchange(*shown, true) || m_closed)
+                return;
             setState(QStringLiteral("success"));
             m_reader->view()->setSelectedToolbar(QStringLiteral("paging"));
             if (finish)
                 finish();
-        });
+        };
+        *marksIn = connect(m_reader->annotations(), &ReaderAnnotations::annotationsLoaded, this, show);
+        m_reader->getBookAllAnnotations();
+        m_reader->selection()->resetSelectionColor();
+        landOnCurrentPage(m_pageIndex);
+        timers()->singleShot(150, this, show);
     });
 }
 
