@@ -18,7 +18,6 @@ namespace pagora::reader {
 
 namespace {
 const QString kHighlight = QStringLiteral("highlight");
-const QString kUnderline = QStringLiteral("underline");
 const QString kId = QStringLiteral("id");
 } // namespace
 

@@ -14,8 +14,8 @@ class ReaderController;
 class ReaderInteraction;
 
 // Pointer input on the page and the text selection: turns gallery points into page points through
-// the view's transform, finds the word under the pointer, keeps the run of selected words, and
-// owns the reader's tool modes (selection type, highlight/underline tools) and their resets.
+// the view's transform, finds the word under the pointer, keeps the run of selected words and the
+// selection's type and colour, and runs the operations of the tools and boxes.
 //
 // Which input the page takes is the interaction state's (ReaderInteraction): the operations here
 // ask it for its transitions, and the flags QML reads (disableGestures, canPan, isSelecting, the
