@@ -5,6 +5,7 @@
 #include "tst_reader_screen_support.h"
 
 #include "features/reader/annotations/AnnotationSync.h"
+#include "features/reader/annotations/PendingAnnotations.h"
 #include "features/reader/view/PaperController.h"
 #include "features/reader/annotations/ReaderAnnotations.h"
 #include "features/reader/view/ReaderInteraction.h"
@@ -15,6 +16,8 @@
 #include "features/reader/opening/ReaderStore.h"
 #include "features/reader/view/ReaderView.h"
 #include "core/PersianDigits.h"
+#include "core/annotation/TemporaryToken.h"
+#include "records/AnnotaionModel.h"
 #include "shell/Navigator.h"
 #include "shell/ToastModel.h"
 #include "ui/cpp/Fonts.h"
@@ -633,6 +636,31 @@ private slots:
         QVERIFY(settledWithService(reader));
         QCOMPARE(ofType(serviceAnnotations(firstToken()), QStringLiteral("bookmark")).size(), 1);
         QVERIFY(reader->getPaperController(page)->bookmarked());
+    }
+
+    // A change queued while a flush of its book is reading the queue is sent all the same: the
+    // running flush reads the queue again before it finishes (it finished on what it had read, and
+    // the change waited for the next one; a bookmark set the moment a book opened stayed local).
+    void changeQueuedDuringAFlushIsSent()
+    {
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        auto *sync = reader::AnnotationSync::instance();
+        const QString book = firstToken();
+        QJsonObject bookmark = bookmarkBody();
+        bookmark.insert(QStringLiteral("token"), core::TemporaryToken::make({}));
+        bookmark.insert(QStringLiteral("page_index"), 1);
+        const std::optional<records::AnnotaionModel> model = records::AnnotaionModel::fromJson(bookmark);
+        QVERIFY(model);
+        QFuture<bool> reading = sync->flush(book);
+        QFuture<bool> saved = sync->save(book, std::nullopt, reader::PendingAnnotations::addOp(*model));
+        QFuture<bool> asked = sync->flush(book);
+        QVERIFY(f.waitFor([&] { return reading.isFinished() && saved.isFinished() && asked.isFinished(); }, 20000));
+        QVERIFY(saved.result());
+        QVERIFY(settledWithService(reader));
+        const QList<QJsonObject> bookmarks = ofType(serviceAnnotations(book), QStringLiteral("bookmark"));
+        QCOMPARE(bookmarks.size(), 1);
+        QCOMPARE(bookmarks.first().value(QStringLiteral("page_index")).toInt(), 1);
     }
 
     // A book the service will not give shows its message and the reader is left.

@@ -159,9 +159,13 @@ QFuture<bool> AnnotationSync::flush(const QString &bookToken)
     }
     Book &book = m_books[bookToken];
     book.waiters.append(promise);
-    if (book.running)
+    if (book.running) {
+        // The running flush may have read the queue before this change was written to it.
+        book.again = true;
         return future;
+    }
     book.running = true;
+    book.again = false;
     begin();
     step(bookToken);
     return future;
@@ -187,6 +191,7 @@ void AnnotationSync::finish(const QString &bookToken, bool empty)
 {
     Book &book = m_books[bookToken];
     book.running = false;
+    book.again = false;
     const auto waiters = std::exchange(book.waiters, {});
     for (const auto &promise : waiters) {
         promise->addResult(empty);
@@ -206,6 +211,12 @@ void AnnotationSync::step(const QString &bookToken)
         , this, [this, bookToken](const storage::StoredValue &value) {
             const QVariantList ops = opsOf(value);
             if (ops.isEmpty()) {
+                Book &book = m_books[bookToken];
+                if (std::exchange(book.again, false)) {
+                    // Read before a change asked for its flush: read again.
+                    step(bookToken);
+                    return;
+                }
                 finish(bookToken, value.status() != storage::StoredValue::Status::Failed);
                 return;
             }

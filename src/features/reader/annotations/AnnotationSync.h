@@ -79,6 +79,8 @@ private:
     struct Book
     {
         bool running = false;
+        // A flush was asked for while one ran: the queue is read once more before it finishes.
+        bool again = false;
         QList<std::shared_ptr<QPromise<bool>>> waiters;
         QHash<QString, QString> confirmed; // temporary token -> service token
     };
