@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTest>
+#include <QQuickItem>
 
 using namespace pagora;
 
@@ -65,6 +66,26 @@ private slots:
         QCOMPARE(road.store().baseUrl(), address);
         QCOMPARE(road.service("GET", "/api/library", {}, token, &status), before);
         QCOMPARE(status, 200);
+    }
+
+    // A wheel turned notch by notch moves a long list on with every notch, and back again.
+    void theWheelMovesAListNotchByNotch()
+    {
+        ROAD_VERIFY(road, road.click(QStringLiteral("homeTab0")));
+        ROAD_VERIFY(road, road.click(QStringLiteral("profileMenuRow_orders")));
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("paymentDate"), 10000));
+        // Where the user sees the newest payment's date, as the list moves under it.
+        QQuickItem *date = road.item(QStringLiteral("paymentDate"));
+        auto shownAt = [&] { return date->mapToScene(QPointF(0, 0)).y(); };
+        for (const int notch : {-1, -1, -1, 1, 1}) {
+            const qreal before = shownAt();
+            ROAD_VERIFY(road, road.wheel(QStringLiteral("ordersList"), notch));
+            road.passTime(600);
+            if (notch < 0)
+                QVERIFY2(shownAt() < before - 20, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(shownAt())));
+            else
+                QVERIFY2(shownAt() > before + 20, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(shownAt())));
+        }
     }
 
     void cleanupTestCase()

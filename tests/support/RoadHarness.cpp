@@ -38,6 +38,10 @@ constexpr int kStepMs = 10;
 // (Keys sent with key() go at once: a road times its own key presses.)
 constexpr int kReachMs = 300;
 constexpr int kKeyMs = 60;
+// The client's clock at a road's first start; input time stamps count from it.
+constexpr qint64 kClockOriginMs = 1'700'000'000'000;
+// A hand turning the wheel: one event per notch, this long apart.
+constexpr int kNotchMs = 40;
 
 // Whether any stack of screens is still sliding one in or out.
 bool anyStackBusy(QQuickItem *item)
@@ -54,7 +58,7 @@ bool anyStackBusy(QQuickItem *item)
 } // namespace
 
 RoadHarness::RoadHarness(QObject *parent)
-    : QObject(parent), m_clockMs(1'700'000'000'000)
+    : QObject(parent), m_clockMs(kClockOriginMs)
 {
     // No session bus: the secret store keeps the token in its owner-only file, as on a machine
     // without a keyring, and nothing of this road reaches the user's own keyring.
@@ -354,6 +358,31 @@ QQuickItem *RoadHarness::ready(const QString &name)
     return item(name);
 }
 
+int RoadHarness::nextInputStamp()
+{
+    const qint64 clock = (m_timers ? m_timers->nowMs() : m_clockMs) - kClockOriginMs;
+    // The test library moves its own stamp on with each event it sends (and past the
+    // double-click time after a release): the hand's stamps are pushed on with it, never back.
+    if (clock + m_stampOffsetMs <= QTest::lastMouseTimestamp)
+        m_stampOffsetMs = QTest::lastMouseTimestamp + 1 - clock;
+    QTest::lastMouseTimestamp = int(clock + m_stampOffsetMs);
+    return QTest::lastMouseTimestamp;
+}
+
+void RoadHarness::stampNextMouseEvent()
+{
+    // The test library adds one to its stamp as it sends.
+    QTest::lastMouseTimestamp = nextInputStamp() - 1;
+}
+
+void RoadHarness::turnWheel(QPointF place, int notch)
+{
+    QWheelEvent event(place, window()->mapToGlobal(place), QPoint(), QPoint(0, 120 * notch), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    event.setTimestamp(ulong(nextInputStamp()));
+    QGuiApplication::sendEvent(window(), &event);
+}
+
 QPointF RoadHarness::placeOf(QQuickItem *target, QPointF at) const
 {
     if (at.isNull()) {
@@ -368,6 +397,7 @@ bool RoadHarness::click(const QString &name, QPointF at)
     QQuickItem *target = ready(name);
     if (!target)
         return false;
+    stampNextMouseEvent();
     QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, placeOf(target, at).toPoint());
     step(kStepMs);
     return true;
@@ -378,6 +408,7 @@ bool RoadHarness::press(const QString &name, QPointF at)
     QQuickItem *target = ready(name);
     if (!target)
         return false;
+    stampNextMouseEvent();
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, placeOf(target, at).toPoint());
     return true;
 }
@@ -387,6 +418,7 @@ bool RoadHarness::release(const QString &name, QPointF at)
     QQuickItem *target = item(name);
     if (!target)
         return fail(QStringLiteral("\"%1\" is not shown to release over").arg(name));
+    stampNextMouseEvent();
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, placeOf(target, at).toPoint());
     return true;
 }
@@ -398,12 +430,15 @@ bool RoadHarness::drag(const QString &name, QPointF from, QPointF to, int steps)
         return false;
     const QPointF start = target->mapToScene(from);
     const QPointF end = target->mapToScene(to);
+    stampNextMouseEvent();
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start.toPoint());
     for (int i = 1; i <= steps; ++i) {
         step(16);
+        stampNextMouseEvent();
         QTest::mouseMove(window(), (start + (end - start) * i / steps).toPoint());
     }
     step(16);
+    stampNextMouseEvent();
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, end.toPoint());
     step(kStepMs);
     return true;
@@ -411,14 +446,15 @@ bool RoadHarness::drag(const QString &name, QPointF from, QPointF to, int steps)
 
 bool RoadHarness::wheel(const QString &name, int notches)
 {
-    QQuickItem *target = item(name);
-    if (!target && !waitForItem(name))
+    if (!item(name) && !waitForItem(name))
         return false;
-    target = item(name);
-    const QPointF place = RoadItems::shownRect(target).center();
-    QWheelEvent event(place, window()->mapToGlobal(place), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QGuiApplication::sendEvent(window(), &event);
+    // As a wheel sends a turn: one event per notch, each with its time.
+    const QPointF place = RoadItems::shownRect(item(name)).center();
+    for (int i = 0; i < qAbs(notches); ++i) {
+        if (i > 0)
+            passTime(kNotchMs);
+        turnWheel(place, notches > 0 ? 1 : -1);
+    }
     step(kStepMs);
     return true;
 }
@@ -444,10 +480,7 @@ bool RoadHarness::scrollIntoView(const QString &name)
             break;
         const qreal before = scroller->property("contentY").toReal();
         const QPointF place = view.center();
-        const int notch = whole.top() < view.top() ? 1 : -1;
-        QWheelEvent event(place, window()->mapToGlobal(place), QPoint(), QPoint(0, 120 * notch), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QGuiApplication::sendEvent(window(), &event);
+        turnWheel(place, whole.top() < view.top() ? 1 : -1);
         if (!waitFor([&] { return !scroller->property("moving").toBool(); }, 3000))
             return fail(QStringLiteral("the list around \"%1\" never stopped moving").arg(name));
         if (qFuzzyCompare(before + 1, scroller->property("contentY").toReal() + 1))

@@ -141,6 +141,12 @@ private:
     QQuickItem *ready(const QString &name);
     bool standsStill(QQuickItem *item);
     QPointF placeOf(QQuickItem *item, QPointF at) const;
+    // Input carries the time a hand sends it at: the client's clock (lists and flicks measure
+    // speeds by it), always later than the event before.
+    int nextInputStamp();
+    void stampNextMouseEvent();
+    // One notch of the wheel at a place in the window (positive: away from the user).
+    void turnWheel(QPointF place, int notch);
     // One step of the client's time: events, then its timers and animations move on by ms.
     void step(int ms);
 
@@ -151,6 +157,7 @@ private:
     std::unique_ptr<storage::SettingsStore> m_settings;
     std::unique_ptr<app::Startup> m_client;
     qint64 m_clockMs;
+    qint64 m_stampOffsetMs = 0;
     bool m_quitRequested = false;
     QString m_error;
 };
