@@ -3,6 +3,7 @@
 // or the service sees (items shown, the toast, the service's own answers, the local copy).
 
 #include "tst_reader_screen_support.h"
+#include "support/VisibleItem.h"
 
 #include "features/reader/annotations/AnnotationSync.h"
 #include "features/reader/annotations/PendingAnnotations.h"
@@ -430,22 +431,29 @@ private slots:
     // state.
     void pageInputFollowsTheState_data()
     {
+        QTest::addColumn<int>("width");
         QTest::addColumn<QString>("reach");
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("turns");
         QTest::addColumn<bool>("selects");
         QTest::addColumn<QString>("after");
-        QTest::newRow("reading") << QString() << "Reading" << true << false << "Reading";
-        QTest::newRow("tool in hand") << "tool" << "ToolMode" << false << true << "ToolMode";
-        QTest::newRow("tool put down") << "tool twice" << "Reading" << true << false << "Reading";
-        QTest::newRow("fresh selection in the box") << "long press" << "FreshSelectionBox" << true << false << "Reading";
-        // A press beside a saved annotation's box closes it; the drag then turns the page.
-        QTest::newRow("saved annotation in the box") << "saved" << "SavedAnnotationBox" << false << false << "Reading";
-        QTest::newRow("note box over the page") << "note" << "NoteBox" << true << false << "NoteBox";
-        QTest::newRow("note box over a tool") << "tool note" << "NoteBox" << false << true << "NoteBox";
+        for (const int width : {651, 650}) {
+            const auto row = [width](const char *name) {
+                return &(QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(name)).arg(width))) << width);
+            };
+            *row("reading") << QString() << "Reading" << true << false << "Reading";
+            *row("tool in hand") << "tool" << "ToolMode" << false << true << "ToolMode";
+            *row("tool put down") << "tool twice" << "Reading" << true << false << "Reading";
+            *row("fresh selection in the box") << "long press" << "FreshSelectionBox" << true << false << "Reading";
+            // A press beside a saved annotation's box closes it; the drag then turns the page.
+            *row("saved annotation in the box") << "saved" << "SavedAnnotationBox" << false << false << "Reading";
+            *row("note box over the page") << "note" << "NoteBox" << true << false << "NoteBox";
+            *row("note box over a tool") << "tool note" << "NoteBox" << false << true << "NoteBox";
+        }
     }
     void pageInputFollowsTheState()
     {
+        QFETCH(int, width);
         QFETCH(QString, reach);
         QFETCH(QString, state);
         QFETCH(bool, turns);
@@ -456,16 +464,16 @@ private slots:
         ReaderController *reader = openReady();
         QVERIFY(reader);
         QCOMPARE(reader->pageIndex(), 0);
-        ReaderHost host(reader, 651, false);
+        ReaderHost host(reader, width, false);
         PaperController *paper = reader->getPaperController(0);
         const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
         QVERIFY(words.size() == 3);
         if (reach.startsWith(QLatin1String("tool")))
-            click(host, host.find(QStringLiteral("tool_highlight")));
+            click(host, test::findVisible(host.window->contentItem(), QStringLiteral("tool_highlight")));
         if (reach == QLatin1String("tool twice"))
-            click(host, host.find(QStringLiteral("tool_highlight")));
+            click(host, test::findVisible(host.window->contentItem(), QStringLiteral("tool_highlight")));
         if (reach.endsWith(QLatin1String("note")))
-            click(host, host.find(QStringLiteral("tool_text")));
+            click(host, test::findVisible(host.window->contentItem(), QStringLiteral("tool_text")));
         if (reach == QLatin1String("long press"))
             longPress(host, windowPointOfWord(reader, host, words.at(1)));
         if (reach == QLatin1String("saved")) {
