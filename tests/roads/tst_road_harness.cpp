@@ -2,10 +2,12 @@
 // and the service going away and coming back with what it held.
 
 #include "support/RoadHarness.h"
+#include "support/RoadItems.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTest>
 #include <QQuickItem>
 
@@ -86,6 +88,29 @@ private slots:
             else
                 QVERIFY2(shownAt() > before + 20, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(shownAt())));
         }
+    }
+
+    // A list dragged by hand follows the hand and stays about where it is let go: the moves come
+    // at a hand's pace, not as a flick.
+    void aDraggedListFollowsTheHand()
+    {
+        ROAD_VERIFY(road, road.waitForItem(QStringLiteral("paymentDate")));
+        QQuickItem *list = road.item(QStringLiteral("ordersList"));
+        // The user watches the lowest date on screen as the hand pulls the list up.
+        QPointer<QQuickItem> date;
+        for (QQuickItem *shown : test::RoadItems::findAll(road.window(), QStringLiteral("paymentDate"))) {
+            if (test::RoadItems::isShown(shown) && (!date || shown->mapToScene(QPointF()).y() > date->mapToScene(QPointF()).y()))
+                date = shown;
+        }
+        QVERIFY(date);
+        const qreal before = date->mapToScene(QPointF()).y();
+        QVERIFY2(before > 300, qPrintable(QString::number(before)));
+        const QPointF from(list->width() / 2, list->height() * 0.7);
+        ROAD_VERIFY(road, road.drag(QStringLiteral("ordersList"), from, from - QPointF(0, 200)));
+        road.passTime(2000);
+        QVERIFY2(date && test::RoadItems::isShown(date), "the list went on far past the hand");
+        const qreal moved = before - date->mapToScene(QPointF()).y();
+        QVERIFY2(moved > 150 && moved < 260, qPrintable(QString::number(moved)));
     }
 
     void cleanupTestCase()

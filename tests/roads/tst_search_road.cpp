@@ -58,18 +58,11 @@ private slots:
         ROAD_VERIFY(road, road.wheel(QStringLiteral("searchResults"), -2));
         road.passTime(600);
         QVERIFY2(scrolled() > 200, qPrintable(QString::number(scrolled())));
-        // A little back up, pulled by hand and held before letting go, so that it does not fling.
+        // A little back up, pulled by hand (the harness's drag goes at a hand's pace and comes to
+        // rest before letting go, so the list does not fling).
         QQuickItem *list = road.item(QStringLiteral("searchResults"));
         const QPointF from(list->width() / 2, 40);
-        ROAD_VERIFY(road, road.press(QStringLiteral("searchResults"), from));
-        for (int y = 0; y <= 140; y += 10) {
-            // The events carry a hand's pace (their time stamps 16 ms apart), not a burst.
-            QTest::mouseMove(road.window(), list->mapToScene(from + QPointF(0, y)).toPoint(), 16);
-            road.passTime(16);
-        }
-        road.passTime(400);
-        // Let go where the finger is (the harness's own release would first bring the list into view).
-        QTest::mouseRelease(road.window(), Qt::LeftButton, Qt::NoModifier, list->mapToScene(from + QPointF(0, 140)).toPoint(), 300);
+        ROAD_VERIFY(road, road.drag(QStringLiteral("searchResults"), from, from + QPointF(0, 140)));
         road.passTime(600);
         QVERIFY2(scrolled() > 100, qPrintable(QString::number(scrolled())));
         ROAD_VERIFY(road, road.waitForItem(QStringLiteral("goTopButton")));

@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLineF>
+#include <QtMath>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -40,6 +42,9 @@ constexpr int kReachMs = 300;
 constexpr int kKeyMs = 60;
 // The client's clock at a road's first start; input time stamps count from it.
 constexpr qint64 kClockOriginMs = 1'700'000'000'000;
+// A hand moving the mouse: an event per frame, at most this many pixels a frame on average.
+constexpr int kFrameMs = 16;
+constexpr qreal kDragPerFrame = 6;
 // A hand turning the wheel: one event per notch, this long apart.
 constexpr int kNotchMs = 40;
 
@@ -430,14 +435,19 @@ bool RoadHarness::drag(const QString &name, QPointF from, QPointF to, int steps)
         return false;
     const QPointF start = target->mapToScene(from);
     const QPointF end = target->mapToScene(to);
+    // A hand's pace: a move per frame, no faster on average than kDragPerFrame, slowing down as
+    // it arrives, so that a list follows the hand and is not flung on when it lets go.
+    const qreal distance = QLineF(start, end).length();
+    const int moves = qMax(steps, qCeil(distance / kDragPerFrame));
     stampNextMouseEvent();
     QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, start.toPoint());
-    for (int i = 1; i <= steps; ++i) {
-        step(16);
+    for (int i = 1; i <= moves; ++i) {
+        step(kFrameMs);
+        const qreal left = 1.0 - qreal(i) / moves;
         stampNextMouseEvent();
-        QTest::mouseMove(window(), (start + (end - start) * i / steps).toPoint());
+        QTest::mouseMove(window(), (start + (end - start) * (1.0 - left * left)).toPoint());
     }
-    step(16);
+    step(kFrameMs);
     stampNextMouseEvent();
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, end.toPoint());
     step(kStepMs);

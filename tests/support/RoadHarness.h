@@ -112,7 +112,9 @@ public:
     bool click(const QString &name, QPointF at = {});
     bool press(const QString &name, QPointF at = {});
     bool release(const QString &name, QPointF at = {});
-    // A drag with the left button from one point of the item to another (item coordinates).
+    // A drag with the left button from one point of the item to another (item coordinates), at a
+    // hand's pace: at least `steps` moves, one per frame (16 ms of the client's time), slowing
+    // down as the hand arrives, so that a list follows it rather than being flung.
     bool drag(const QString &name, QPointF from, QPointF to, int steps = 8);
     // Wheel notches over the item (positive: away from the user, the page moves up).
     bool wheel(const QString &name, int notches);
