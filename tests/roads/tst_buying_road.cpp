@@ -406,8 +406,6 @@ private slots:
             QTest::mouseClick(road.window(), Qt::LeftButton, Qt::NoModifier,
                               header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
             road.passTime(600);
-            // The user looks: the list lays its cards out anew on the next frame it draws.
-            road.picture();
             paid = paidOnTheBlockOf(bookTitle);
         }
         QVERIFY2(paid && test::RoadItems::isShown(paid), qPrintable(road.texts().join(QStringLiteral(" | "))));

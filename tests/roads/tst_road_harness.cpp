@@ -4,6 +4,8 @@
 #include "support/RoadHarness.h"
 #include "support/RoadItems.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -111,6 +113,29 @@ private slots:
         QVERIFY2(date && test::RoadItems::isShown(date), "the list went on far past the hand");
         const qreal moved = before - date->mapToScene(QPointF()).y();
         QVERIFY2(moved > 150 && moved < 260, qPrintable(QString::number(moved)));
+    }
+
+    // A folded card makes way at once: the cards below it move up before anything else happens
+    // (the list lays them out on the next frame, and every step of the road ends with one).
+    void theCardsBelowAFoldedCardMoveUp()
+    {
+        ROAD_VERIFY(road, road.wheel(QStringLiteral("ordersList"), 10));
+        road.passTime(1000);
+        // The top two card headers on screen.
+        QList<QQuickItem *> headers;
+        for (QQuickItem *toggle : test::RoadItems::findAll(road.window(), QStringLiteral("paymentCardToggle"))) {
+            if (test::RoadItems::isShown(toggle))
+                headers.append(toggle);
+        }
+        std::sort(headers.begin(), headers.end(),
+                  [](QQuickItem *a, QQuickItem *b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
+        QVERIFY(headers.size() >= 2);
+        QPointer<QQuickItem> next = headers.at(1);
+        const qreal before = next->mapToScene(QPointF()).y();
+        ROAD_VERIFY(road, road.click(QStringLiteral("paymentCardToggle")));
+        QVERIFY(next);
+        QVERIFY2(next->mapToScene(QPointF()).y() < before - 100,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(next->mapToScene(QPointF()).y())));
     }
 
     void cleanupTestCase()

@@ -312,6 +312,17 @@ void RoadHarness::step(int ms)
     if (m_animations)
         m_animations->step(ms);
     QCoreApplication::processEvents();
+    drawFrame();
+}
+
+void RoadHarness::drawFrame()
+{
+    // The window draws a frame, as a screen refreshes between a user's looks: items that asked
+    // to be laid out anew (a list whose card folded) stand where the user sees them.
+    if (QQuickWindow *shown = window()) {
+        QEvent update(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(shown, &update);
+    }
 }
 
 void RoadHarness::passTime(int ms)

@@ -94,8 +94,8 @@ public:
     QString textOf(const QString &name) const;
     QString currentRoute() const;
 
-    // Waiting: events and real I/O run, and virtual time moves in 10 ms steps, until the
-    // condition holds or virtualMs of client time have passed.
+    // Waiting: events and real I/O run, and virtual time moves in 10 ms steps (each ending with
+    // a frame drawn), until the condition holds or virtualMs of client time have passed.
     bool waitFor(const std::function<bool()> &condition, int virtualMs = 5000);
     bool waitForItem(const QString &name, int virtualMs = 5000);
     bool waitForGone(const QString &name, int virtualMs = 5000);
@@ -151,6 +151,7 @@ private:
     void turnWheel(QPointF place, int notch);
     // One step of the client's time: events, then its timers and animations move on by ms.
     void step(int ms);
+    void drawFrame();
 
     StoreProcess m_store;
     std::unique_ptr<QTemporaryDir> m_dataDir;
