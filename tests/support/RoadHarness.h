@@ -116,7 +116,8 @@ public:
     // hand's pace: at least `steps` moves, one per frame (16 ms of the client's time), slowing
     // down as the hand arrives, so that a list follows it rather than being flung.
     bool drag(const QString &name, QPointF from, QPointF to, int steps = 8);
-    // Wheel notches over the item (positive: away from the user, the page moves up).
+    // Wheel notches over the item (positive: away from the user, the page moves up), one event
+    // per notch, 40 ms of the client's time apart, as a wheel turned by hand sends them.
     bool wheel(const QString &name, int notches);
     // Clicks the field, then types the text into it.
     bool typeInto(const QString &name, const QString &text);
