@@ -16,6 +16,7 @@
 #include "features/reader/view/ReaderSelection.h"
 #include "features/reader/opening/ReaderStore.h"
 #include "features/reader/view/ReaderView.h"
+#include "storage/RecordStore.h"
 #include "core/PersianDigits.h"
 #include "core/annotation/TemporaryToken.h"
 #include "records/AnnotaionModel.h"
@@ -26,6 +27,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QSemaphore>
 
 #include <tuple>
 #include <utility>
@@ -669,6 +671,63 @@ private slots:
         const QList<QJsonObject> bookmarks = ofType(serviceAnnotations(book), QStringLiteral("bookmark"));
         QCOMPARE(bookmarks.size(), 1);
         QCOMPARE(bookmarks.first().value(QStringLiteral("page_index")).toInt(), 1);
+    }
+
+    // A ribbon clicked just as the book's annotations land, while the flush that their landing
+    // started is still reading the book's queue, reaches the service once and is on after a reopen,
+    // beside the annotations that were loaded. The local store is held for that moment so the
+    // click falls inside it every time (under load it did now and then, and the bookmark stayed on
+    // this device only).
+    void ribbonClickedAsTheAnnotationsLandReachesTheService()
+    {
+        const QString book = firstToken();
+        QVERIFY(!seedServiceAnnotation(book, 0, firstWordsHighlight()).isEmpty());
+        // The service's answer comes a byte at a time, over some four seconds: it lands after the
+        // page is on screen and the store is held.
+        const qsizetype answerBytes = QJsonDocument(serviceAnnotations(book)).toJson(QJsonDocument::Compact).size();
+        QVERIFY(f.store->slowBody(QStringLiteral("^/api/e-books/%1/annotations$").arg(book),
+                                  int(std::max<qsizetype>(1, 4000 / answerBytes)), 1, 1));
+        int page = -1;
+        {
+            ReaderController *reader = test::openReadyBook(f, firstBook());
+            QVERIFY(reader);
+            QSignalSpy loaded(reader->annotations(), &reader::ReaderAnnotations::annotationsLoaded);
+            ReaderHost host(reader, 651, false);
+            QQuickItem *ribbon = onShownPage(host, reader, QStringLiteral("bookmarkToggle"));
+            QVERIFY(ribbon);
+            // The book's stored annotations are read and their service answer is on its way.
+            QVERIFY(f.settle([] { return reader::AnnotationSync::instance()->activity() == 0; }));
+            QCOMPARE(reader->annotations()->pendingRequests(), 1);
+            auto gate = std::make_shared<QSemaphore>();
+            QFuture<void> held = reader::ReaderStore::instance()->records()->onWorker(
+                [gate](storage::RecordStoreWorker &) { gate->acquire(); });
+            // Opened on every way out: a store left held would stop the next test.
+            bool opened = false;
+            const auto openGate = [&] {
+                if (!std::exchange(opened, true))
+                    gate->release();
+            };
+            const auto openOnExit = qScopeGuard(openGate);
+            QVERIFY(f.settle([&] { return loaded.count() == 1; }));
+            page = reader->pageIndex();
+            QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
+            click(host, ribbon);
+            QVERIFY(reader->getPaperController(page)->bookmarked());
+            openGate();
+            QVERIFY(settledWithService(reader));
+            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), 1);
+            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("highlight")).size(), 1);
+            QVERIFY(reader->getPaperController(page)->bookmarked());
+            QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
+            QVERIFY(held.isFinished());
+            f.closeBook();
+        }
+        ReaderController *reader = openReady();
+        QVERIFY(reader);
+        QVERIFY(reader->getPaperController(page)->bookmarked());
+        QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
+        QCOMPARE(reader->annotations()->allAnnotations().size(), 2);
+        QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), 1);
     }
 
     // A book the service will not give shows its message and the reader is left.
