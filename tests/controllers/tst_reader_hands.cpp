@@ -673,61 +673,89 @@ private slots:
         QCOMPARE(bookmarks.first().value(QStringLiteral("page_index")).toInt(), 1);
     }
 
-    // A ribbon clicked just as the book's annotations land, while the flush that their landing
-    // started is still reading the book's queue, reaches the service once and is on after a reopen,
-    // beside the annotations that were loaded. The local store is held for that moment so the
-    // click falls inside it every time (under load it did now and then, and the bookmark stayed on
-    // this device only).
-    void ribbonClickedAsTheAnnotationsLandReachesTheService()
+    // A mark made while the book's annotations are on their way (before their answer, or as it
+    // lands with the flush its landing started still reading the book's queue) stays on the page,
+    // reaches the service once and is there after a reopen, beside the loaded highlight. The
+    // service's answer is held back and the local store held for that moment, so the mark falls
+    // inside it every run (under load a bookmark did now and then, and stayed on this device only).
+    void markMadeWhileTheAnnotationsLoadIsKept_data()
     {
+        QTest::addColumn<bool>("bookmark");
+        QTest::addColumn<bool>("asTheyLand");
+        QTest::newRow("ribbon, before the answer") << true << false;
+        QTest::newRow("ribbon, as the answer lands") << true << true;
+        QTest::newRow("colour, before the answer") << false << false;
+        QTest::newRow("colour, as the answer lands") << false << true;
+    }
+    void markMadeWhileTheAnnotationsLoadIsKept()
+    {
+        QFETCH(bool, bookmark);
+        QFETCH(bool, asTheyLand);
         const QString book = firstToken();
         QVERIFY(!seedServiceAnnotation(book, 0, firstWordsHighlight()).isEmpty());
         // The service's answer comes a byte at a time, over some four seconds: it lands after the
-        // page is on screen and the store is held.
+        // page is on screen.
         const qsizetype answerBytes = QJsonDocument(serviceAnnotations(book)).toJson(QJsonDocument::Compact).size();
         QVERIFY(f.store->slowBody(QStringLiteral("^/api/e-books/%1/annotations$").arg(book),
                                   int(std::max<qsizetype>(1, 4000 / answerBytes)), 1, 1));
+        const int highlights = bookmark ? 1 : 2;
         int page = -1;
         {
             ReaderController *reader = test::openReadyBook(f, firstBook());
             QVERIFY(reader);
             QSignalSpy loaded(reader->annotations(), &reader::ReaderAnnotations::annotationsLoaded);
             ReaderHost host(reader, 651, false);
+            page = reader->pageIndex();
+            PaperController *paper = reader->getPaperController(page);
             QQuickItem *ribbon = onShownPage(host, reader, QStringLiteral("bookmarkToggle"));
             QVERIFY(ribbon);
+            const QList<QVariantMap> words = threeWordsNearMiddle(reader, host);
+            QVERIFY(words.size() == 3);
             // The book's stored annotations are read and their service answer is on its way.
             QVERIFY(f.settle([] { return reader::AnnotationSync::instance()->activity() == 0; }));
             QCOMPARE(reader->annotations()->pendingRequests(), 1);
             auto gate = std::make_shared<QSemaphore>();
-            QFuture<void> held = reader::ReaderStore::instance()->records()->onWorker(
-                [gate](storage::RecordStoreWorker &) { gate->acquire(); });
+            bool opened = true;
             // Opened on every way out: a store left held would stop the next test.
-            bool opened = false;
             const auto openGate = [&] {
                 if (!std::exchange(opened, true))
                     gate->release();
             };
             const auto openOnExit = qScopeGuard(openGate);
-            QVERIFY(f.settle([&] { return loaded.count() == 1; }));
-            page = reader->pageIndex();
-            QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
-            click(host, ribbon);
-            QVERIFY(reader->getPaperController(page)->bookmarked());
+            if (asTheyLand) {
+                opened = false;
+                (void)reader::ReaderStore::instance()->records()->onWorker(
+                    [gate](storage::RecordStoreWorker &) { gate->acquire(); });
+                QVERIFY(f.settle([&] { return loaded.count() == 1; }));
+                QCOMPARE(paper->pageAnnotations().size(), 1);
+            }
+            if (bookmark) {
+                click(host, ribbon);
+            } else {
+                longPress(host, windowPointOfWord(reader, host, words.at(0)));
+                QVERIFY(reader->selection()->annotationBoxVisible());
+                click(host, host.find(QStringLiteral("boxColor1")));
+            }
+            QCOMPARE(paper->bookmarked(), bookmark);
+            QCOMPARE(paper->pageAnnotations().size(), asTheyLand ? highlights : highlights - 1);
             openGate();
+            QVERIFY(f.settle([&] { return loaded.count() == 1; }));
             QVERIFY(settledWithService(reader));
-            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), 1);
-            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("highlight")).size(), 1);
-            QVERIFY(reader->getPaperController(page)->bookmarked());
-            QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
-            QVERIFY(held.isFinished());
+            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), bookmark ? 1 : 0);
+            QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("highlight")).size(), highlights);
+            QCOMPARE(paper->bookmarked(), bookmark);
+            QCOMPARE(paper->pageAnnotations().size(), highlights);
+            noWarnings(host);
             f.closeBook();
         }
         ReaderController *reader = openReady();
         QVERIFY(reader);
-        QVERIFY(reader->getPaperController(page)->bookmarked());
-        QCOMPARE(reader->getPaperController(page)->pageAnnotations().size(), 1);
+        PaperController *paper = reader->getPaperController(page);
+        QVERIFY(f.waitFor([&] { return paper->pageAnnotations().size() == highlights; }, 20000));
+        QCOMPARE(paper->bookmarked(), bookmark);
         QCOMPARE(reader->annotations()->allAnnotations().size(), 2);
-        QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), 1);
+        QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("bookmark")).size(), bookmark ? 1 : 0);
+        QCOMPARE(ofType(serviceAnnotations(book), QStringLiteral("highlight")).size(), highlights);
     }
 
     // A book the service will not give shows its message and the reader is left.
