@@ -894,9 +894,11 @@ private slots:
         QVERIFY(reader);
         ReaderHost host(reader, width, false);
         QVERIFY(f.waitFor([reader] { return !reader->annotations()->allAnnotations().isEmpty(); }));
-        // Drawn with the page's image, once that is decoded.
+        // Drawn with the page's image, once that is decoded: a real decode, which a machine busy with
+        // other builds can hold up for seconds, so the budget is wide.
         QQuickItem *icon = nullptr;
-        QVERIFY2(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); }),
+        QVERIFY2(f.waitFor([&] { return (icon = onShownPage(host, reader, QStringLiteral("noteIcon"))) && icon->isVisible(); },
+                           20000),
                  "the note's icon on its page");
         // The local copy holds it as a note.
         std::optional<QList<records::AnnotaionModel>> stored;
