@@ -46,7 +46,8 @@ private slots:
         ReaderController *reader = f.openBook(book);
         QVERIFY(f.waitFor([reader] { return reader->opening()->state() == QLatin1String("success"); }));
         PaperController *page0 = reader->getPaperController(0);
-        QVERIFY(page0->imagePath().startsWith(elsewhere.baseUrl()));
+        const QString elsewhereBase = elsewhere.baseUrl();
+        QVERIFY(f.waitFor([page0, elsewhereBase] { return page0->imagePath().startsWith(elsewhereBase); }));
         QVERIFY(f.waitFor([page0] { return page0->imageStatus() == QLatin1String("failed"); }, 10000));
         f.pump(3000);
         QVERIFY(page0->imageBytes().isEmpty());

@@ -315,8 +315,9 @@ void ReaderOpening::landOnCurrentPage(int page)
         return;
     }
     QPointer<PaperController> guard(paper);
-    // On the next turn: a page turned before then is the one started.
-    timers()->singleShot(0, this, [this, page, guard] {
+    // A short pause first: a page the reader turns past within it (holding a key, dragging the
+    // slider) is never started, only the one the turning stops on.
+    timers()->singleShot(kLandingPauseMs, this, [this, page, guard] {
         if (guard)
             loadCurrentPage(page, guard);
     });

@@ -45,6 +45,8 @@ public:
     // Shown when the e-book cannot be fetched, and after it when the service refuses the book.
     static constexpr const char *kFetchFailedMessage = "خطا در دریافت ایبوک";
     static constexpr const char *kRentalEndedMessage = "مدت اجارهٔ این کتاب به پایان رسیده است.";
+    // How long a page that is not ready waits before it is started (pages turned past go unstarted).
+    static constexpr int kLandingPauseMs = 100;
     explicit ReaderOpening(ReaderController *reader);
 
     QString state() const { return m_state; }
