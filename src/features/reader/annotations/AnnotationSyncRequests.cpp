@@ -34,6 +34,17 @@ const QString kToken = QStringLiteral("token");
 const QString kPage = QStringLiteral("page");
 const QString kSent = QStringLiteral("sent");
 
+// What the service is sent of an annotation, for its book: colour, type and properties.
+EbooksCommand commandOf(const QString &bookToken, const records::AnnotaionModel &a)
+{
+    EbooksCommand command;
+    command.bookToken = bookToken;
+    command.color = a.color().value_or(QString());
+    command.type = a.type().value_or(QString());
+    command.properties = QJsonObject::fromVariantMap(a.properties().value_or(QVariantMap()));
+    return command;
+}
+
 QList<records::AnnotaionModel> annotationsOf(const storage::StoredValue &value)
 {
     QList<records::AnnotaionModel> list;
@@ -285,12 +296,8 @@ void AnnotationSync::postAdd(const QString &bookToken, const QVariantMap &op)
                     });
                 return;
             }
-            EbooksCommand command;
-            command.bookToken = bookToken;
+            EbooksCommand command = commandOf(bookToken, a);
             command.pageIndex = page;
-            command.color = a.color().value_or(QString());
-            command.type = a.type().value_or(QString());
-            command.properties = QJsonObject::fromVariantMap(a.properties().value_or(QVariantMap()));
             core::whenAlive(m_usecase.addAnnotation(command), this, [this, bookToken, op](const net::Result<records::AnnotaionModel> &r) {
                 if (!r.isOk() || !r.value().token() || r.value().token()->isEmpty()) {
                     // No answer, or a success that carries no annotation: its fate is unknown.
@@ -398,12 +405,8 @@ void AnnotationSync::sendChange(const QString &bookToken, const QVariantMap &op)
                 settle(status);
                 return;
             }
-            EbooksCommand command;
-            command.bookToken = bookToken;
+            EbooksCommand command = commandOf(bookToken, a);
             command.token = token;
-            command.color = a.color().value_or(QString());
-            command.type = a.type().value_or(QString());
-            command.properties = QJsonObject::fromVariantMap(a.properties().value_or(QVariantMap()));
             core::whenAlive(m_usecase.updateAnnotation(command), this, [settle](const net::Result<net::Unit> &r) {
                 settle(r.isOk() ? 200 : 0);
             });

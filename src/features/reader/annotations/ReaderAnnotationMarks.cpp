@@ -198,18 +198,7 @@ void ReaderAnnotations::updateAnnotation()
                                                          {kText, data.value(kText)},
                                                          {kToken, token}});
     }
-    replaceInPage(page, token, data, true);
-    replaceInAll(token, data, true);
-    setUpdating(false);
-    if (m_showUpdatedButtons) {
-        m_showUpdatedButtons = false;
-        emit showUpdatedButtonsChanged();
-    }
-    const std::optional<QVariantMap> now = findInAll(token);
-    if (!m_reader->isPreview() && now)
-        saveWith(PendingAnnotations::changeOp(modelOf(*now), modelOf(*stored)));
-    else
-        setBookAnnotationsMap();
+    storeUpdate(page, token, data, *stored);
 }
 
 void ReaderAnnotations::removeAnnotation(std::function<void(bool)> done)
@@ -271,6 +260,22 @@ void ReaderAnnotations::removeAnnotationOf(QVariantMap data, std::function<void(
             requestFinished();
         });
     });
+}
+
+void ReaderAnnotations::storeUpdate(int page, const QString &token, const QVariantMap &data, const QVariantMap &before)
+{
+    replaceInPage(page, token, data, true);
+    replaceInAll(token, data, true);
+    setUpdating(false);
+    if (m_showUpdatedButtons) {
+        m_showUpdatedButtons = false;
+        emit showUpdatedButtonsChanged();
+    }
+    const std::optional<QVariantMap> now = findInAll(token);
+    if (!m_reader->isPreview() && now)
+        saveWith(PendingAnnotations::changeOp(modelOf(*now), modelOf(before)));
+    else
+        setBookAnnotationsMap();
 }
 
 } // namespace pagora::reader

@@ -98,18 +98,7 @@ void ReaderAnnotations::updateAnnotationTexts()
         paper->updateAnnotationTextVisual(token, QVariantMap{{kColor, note.value(kColor)},
                                                              {kType, note.value(kType)},
                                                              {kText, note.value(kText)}});
-    replaceInPage(page, token, note, true);
-    replaceInAll(token, note, true);
-    setUpdating(false);
-    if (m_showUpdatedButtons) {
-        m_showUpdatedButtons = false;
-        emit showUpdatedButtonsChanged();
-    }
-    const std::optional<QVariantMap> now = findInAll(token);
-    if (!m_reader->isPreview() && now)
-        saveWith(PendingAnnotations::changeOp(modelOf(*now), modelOf(*stored)));
-    else
-        setBookAnnotationsMap();
+    storeUpdate(page, token, note, *stored);
 }
 
 void ReaderAnnotations::setShowUpdatedButtons(bool show)

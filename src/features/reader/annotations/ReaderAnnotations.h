@@ -123,6 +123,9 @@ private:
     records::AnnotaionModel modelOf(const QVariantMap &annotation) const;
     // Writes the local copy (once it may be written) together with op in the pending list.
     QFuture<bool> saveWith(std::optional<QVariantMap> op);
+    // The end of an update of a stored annotation: the page and the book hold data, and the change
+    // from before goes to the pending list.
+    void storeUpdate(int page, const QString &token, const QVariantMap &data, const QVariantMap &before);
     // After a highlight, underline or note is saved: a plain selection's new mark opens in its box,
     // otherwise the page stays in selection mode.
     void showSaved(int page, const QString &token, bool note);
