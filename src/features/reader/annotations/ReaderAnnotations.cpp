@@ -28,6 +28,20 @@ namespace pagora::reader {
 
 using namespace annotation_keys;
 
+namespace {
+// data in place of item; with keepTimes, item's creation and update times stay.
+QVariantMap replacement(const QVariant &item, const QVariantMap &data, bool keepTimes)
+{
+    QVariantMap next = data;
+    if (keepTimes) {
+        const QVariantMap old = item.toMap();
+        next.insert(kCreatedAt, old.value(kCreatedAt));
+        next.insert(kUpdatedAt, old.value(kUpdatedAt));
+    }
+    return next;
+}
+} // namespace
+
 ReaderAnnotations::ReaderAnnotations(ReaderController *reader) : QObject(reader), m_reader(reader)
 {
     AnnotationSync *sync = AnnotationSync::instance();
@@ -334,13 +348,7 @@ bool ReaderAnnotations::replaceInAll(const QString &token, const QVariantMap &da
     for (QVariant &item : m_allAnnotations) {
         if (tokenOf(item) != token)
             continue;
-        QVariantMap next = data;
-        if (keepTimes) {
-            const QVariantMap old = item.toMap();
-            next.insert(kCreatedAt, old.value(kCreatedAt));
-            next.insert(kUpdatedAt, old.value(kUpdatedAt));
-        }
-        item = next;
+        item = replacement(item, data, keepTimes);
         emit allAnnotationsChanged();
         return true;
     }
@@ -356,13 +364,7 @@ bool ReaderAnnotations::replaceInPage(int page, const QString &token, const QVar
     for (QVariant &item : *it) {
         if (tokenOf(item) != token)
             continue;
-        QVariantMap next = data;
-        if (keepTimes) {
-            const QVariantMap old = item.toMap();
-            next.insert(kCreatedAt, old.value(kCreatedAt));
-            next.insert(kUpdatedAt, old.value(kUpdatedAt));
-        }
-        item = next;
+        item = replacement(item, data, keepTimes);
         return true;
     }
     qCDebug(lcReader) << "cant add that fast";
