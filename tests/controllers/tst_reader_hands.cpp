@@ -3,6 +3,7 @@
 // or the service sees (items shown, the toast, the service's own answers, the local copy).
 
 #include "tst_reader_screen_support.h"
+#include "support/StillItem.h"
 #include "support/VisibleItem.h"
 
 #include "features/reader/annotations/AnnotationSync.h"
@@ -143,18 +144,8 @@ class TestReaderHands : public QObject
     {
         QVERIFY(item);
         // Some controls fade or slide in on the wall clock: pressed once they are there.
-        QPoint last(-1, -1);
-        QTRY_VERIFY2(item->isVisible() && effectiveOpacity(item) > 0.6 && std::exchange(last, centreOf(item)) == centreOf(item),
-                     qPrintable(item->objectName()));
+        QVERIFY2(test::waitUntilStill(host.window, item), qPrintable(item->objectName()));
         QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
-    }
-
-    static double effectiveOpacity(QQuickItem *item)
-    {
-        double opacity = 1;
-        for (QQuickItem *i = item; i; i = i->parentItem())
-            opacity *= i->opacity();
-        return opacity;
     }
 
     void longPress(ReaderHost &host, QPoint at)
