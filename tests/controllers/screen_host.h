@@ -3,6 +3,9 @@
 // A window that shows one feature screen the way the client does (Material, mirrored, the
 // client's fonts and palette), handed its controller, for the screen tests.
 
+#include "support/StillItem.h"
+#include "support/VisibleItem.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,13 +81,17 @@ public:
         return it && it->isVisible() && it->opacity() > 0;
     }
 
-    // Clicks the middle of the item.
+    // Clicks the middle of the item, once it is shown and at rest inside the window (a sheet or
+    // bar that slides in is pressed where it stops, as a user presses it).
     void click(const QString &name) const
     {
-        QQuickItem *it = item(name);
+        // A screen may hold the control twice (in a view that is hidden now): the one shown.
+        QQuickItem *it = findVisible(window->contentItem(), name);
+        if (!it)
+            it = item(name);
         QVERIFY2(it, qPrintable(name));
-        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        QVERIFY2(waitUntilStill(window, it), qPrintable(name + QStringLiteral(" shown and at rest")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, sceneCentreOf(it).toPoint());
     }
 
     void shoot(const QString &dir, const QString &name, bool dark) const
