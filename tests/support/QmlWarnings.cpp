@@ -48,7 +48,7 @@ bool onGuiThread()
 // Fails the running test function, on the GUI thread only (QTest is not thread-safe).
 void failNow(const QString &what)
 {
-    const QByteArray text = ("QML warning: " + what).toUtf8();
+    const QByteArray text = what.toUtf8();
     QTest::qFail(text.constData(), __FILE__, __LINE__);
 }
 
@@ -56,9 +56,13 @@ void note(QtMsgType type, const QMessageLogContext &context, const QString &mess
 {
     const QString file = QString::fromUtf8(context.file ? context.file : "");
     const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (!QmlWarnings::isQmlProblem(type, category, file, message))
+    QString what;
+    if (QmlWarnings::isQmlProblem(type, category, file, message))
+        what = QStringLiteral("QML warning: ") + describe(file, context.line, message);
+    else if (QmlWarnings::isPressOutsideTheWindow(type, message))
+        what = QStringLiteral("a press no user can make: ") + message;
+    else
         return;
-    const QString what = describe(file, context.line, message);
     QStringList pendingOffThread;
     {
         QMutexLocker lock(&g_mutex);
@@ -119,6 +123,14 @@ bool QmlWarnings::isQmlProblem(QtMsgType type, const QString &category, const QS
     if (message.contains(QLatin1String(".qml:")) && (message.startsWith(QLatin1String("qrc:")) || message.startsWith(QLatin1String("file:"))))
         return true;
     return problemWords().match(message).hasMatch();
+}
+
+bool QmlWarnings::isPressOutsideTheWindow(QtMsgType type, const QString &message)
+{
+    // QTest's own words when a test presses or moves the mouse beyond the window's edge: the
+    // event still reaches an item that reaches past the edge, though no user could press there.
+    static const QRegularExpression outside(QStringLiteral("^Mouse event at -?\\d+, -?\\d+ occurs outside target window"));
+    return type == QtWarningMsg && outside.match(message).hasMatch();
 }
 
 int QmlWarnings::exec(QObject *testObject, int argc, char **argv)

@@ -7,7 +7,8 @@
 
 namespace pagora::test {
 
-// Every QML warning or error printed while a test program runs fails it: a TypeError in a
+// Every QML warning or error printed while a test program runs fails it (and so does a press a
+// test makes beyond its window's edge): a TypeError in a
 // binding, a ReferenceError, "… of null", a binding loop, an unknown property, an asset of ours
 // that does not load, a console.warn of our own QML. The running test function fails at the
 // line that printed it; one printed after the last test function (while the test object and its
@@ -20,6 +21,10 @@ class QmlWarnings
 public:
     // Whether the message is a QML problem (its kind, logging category, source or wording).
     static bool isQmlProblem(QtMsgType type, const QString &category, const QString &file, const QString &message);
+
+    // Whether the message is QTest's warning that a mouse event lies outside its window: such a
+    // press fails the test as well.
+    static bool isPressOutsideTheWindow(QtMsgType type, const QString &message);
 
     // Runs the test object as QTest::qExec does, with the rule in force.
     static int exec(QObject *testObject, int argc, char **argv);

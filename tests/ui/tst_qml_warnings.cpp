@@ -1,6 +1,6 @@
-// QML warnings fail the test that prints them: the test program is run again with the on-purpose
-// variable set, as a program of test functions that print one, and must fail; and which messages
-// count as QML problems.
+// QML warnings, and presses beyond a window's edge, fail the test that makes them: the test program
+// is run again with the on-purpose variable set, as a program of test functions that make one, and
+// must fail; and which messages count.
 
 #include "support/QmlWarnings.h"
 
@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -21,7 +22,8 @@ const char *const kOnPurpose = "PAGORA_QML_WARNING_ON_PURPOSE";
 
 } // namespace
 
-// The child run's test functions: each prints a QML warning on purpose, and so must fail.
+// The child run's test functions: each prints a QML warning or presses outside its window on
+// purpose, and so must fail.
 class QmlWarningsOnPurpose : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,23 @@ private slots:
                           QUrl(QStringLiteral("qrc:/on_purpose/Broken.qml")));
         std::unique_ptr<QObject> made(component.create());
         QVERIFY(made);
+    }
+
+    // A button reaching past the window's bottom edge, pressed below that edge: the press still
+    // reaches it, though no user could make it.
+    void pressesBelowTheWindow()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nWindow { width: 200; height: 100; visible: true\n"
+                          " property int presses: 0\n"
+                          " MouseArea { y: 80; width: 200; height: 60; onPressed: presses++ } }\n",
+                          QUrl(QStringLiteral("qrc:/on_purpose/Edge.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        auto *window = qobject_cast<QWindow *>(made.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(100, 120));
+        QCOMPARE(made->property("presses").toInt(), 1);
     }
 
     void keepsQmlThatWarnsWhenItGoes()
@@ -102,6 +121,24 @@ private slots:
         QTest::newRow("a store warning") << int(QtWarningMsg) << "pagora.store" << "" << "the collection could not be opened" << false;
         QTest::newRow("a network warning") << int(QtWarningMsg) << "pagora.net" << "" << "request failed: connection refused" << false;
     }
+    void tellsAPressOutsideTheWindow_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("below the bottom edge") << int(QtWarningMsg) << "Mouse event at 325, 875 occurs outside target window (650x860)." << true;
+        QTest::newRow("past the left edge") << int(QtWarningMsg) << "Mouse event at -4, 10 occurs outside target window (650x860)." << true;
+        QTest::newRow("the same words, quoted") << int(QtWarningMsg) << "a log: Mouse event at 1, 1 occurs outside target window" << false;
+        QTest::newRow("at debug level") << int(QtDebugMsg) << "Mouse event at 325, 875 occurs outside target window (650x860)." << false;
+    }
+    void tellsAPressOutsideTheWindow()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        QFETCH(bool, outside);
+        QCOMPARE(test::QmlWarnings::isPressOutsideTheWindow(QtMsgType(type), message), outside);
+    }
+
     void classifiesMessages()
     {
         QFETCH(int, type);
@@ -119,6 +156,15 @@ private slots:
         QVERIFY2(run.exitCode > 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QLatin1String("FAIL!  : QmlWarningsOnPurpose::printsATypeError() QML warning:")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QLatin1String("of null")), qPrintable(run.output));
+    }
+
+    // A press beyond the window's edge fails its test function, though the item under it took it.
+    void aPressOutsideTheWindowFailsTheTest()
+    {
+        const Run run = runChild(QStringLiteral("pressesBelowTheWindow"));
+        QVERIFY2(run.exitCode > 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("FAIL!  : QmlWarningsOnPurpose::pressesBelowTheWindow() a press no user can make:")),
+                 qPrintable(run.output));
     }
 
     // One printed while the test object and its QML are torn down, after the last test function.
