@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -50,6 +51,8 @@ inline constexpr int kStillStepMs = 40;
 // that middle stayed put over two such steps; false when that does not happen within wallMs.
 inline bool waitUntilStill(QQuickWindow *window, QQuickItem *item, int wallMs = 5000)
 {
+    // An item deleted while the events run (a Loader's old one, say) is never pressed.
+    const QPointer<QQuickItem> alive(item);
     if (!window || !item)
         return false;
     QElapsedTimer wall;
@@ -61,6 +64,8 @@ inline bool waitUntilStill(QQuickWindow *window, QQuickItem *item, int wallMs = 
         if (!first)
             QTest::qWait(kStillStepMs);
         if (!drawOneFrame(window, int(std::max<qint64>(1, wallMs - wall.elapsed()))))
+            return false;
+        if (!alive)
             return false;
         const QPointF centre = sceneCentreOf(item);
         const bool shown = item->isVisible() && effectiveOpacityOf(item) > 0.6 && inside.contains(centre);

@@ -15,6 +15,7 @@
 #include "shell/VirtualTimers.h"
 #include "storage/SettingsStore.h"
 #include "ui/cpp/Fonts.h"
+#include "support/StillItem.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -208,8 +209,9 @@ public:
     {
         QQuickItem *item = find(name);
         QVERIFY2(item, qPrintable(name));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+        // Pressed where it comes to rest: sheets and dialogs slide and fade in.
+        QVERIFY2(test::waitUntilStill(window, item), qPrintable(name + QStringLiteral(" shown and at rest")));
+        QTest::mouseClick(window, Qt::LeftButton, {}, test::sceneCentreOf(item).toPoint());
     }
 
     QString text(const QString &name) const

@@ -9,6 +9,7 @@
 #include "ui/cpp/FileChooserTexts.h"
 #include "ui/cpp/Fonts.h"
 #include "support/MiniHttpServer.h"
+#include "support/StillItem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -77,8 +78,8 @@ public:
     // Clicks the centre of an item, as a user would.
     void click(QQuickItem *item) const
     {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY2(pagora::test::waitUntilStill(window, item), qPrintable(item->objectName() + QStringLiteral(" shown and at rest")));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, pagora::test::sceneCentreOf(item).toPoint());
     }
 
     QQmlApplicationEngine engine;
@@ -226,6 +227,8 @@ void TestWidgets::customButtonNewButtonForgetsLastPress()
     QCOMPARE(loader->property("count").toInt(), 1);
     // Rebuild the button: the time of the last press goes with the old one.
     loader->setProperty("active", false);
+    // The old button is gone before the new one is looked for (both answer to the name till then).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     loader->setProperty("active", true);
     QTRY_VERIFY(host.find<QQuickItem>(QStringLiteral("b")));
     host.click(host.find<QQuickItem>(QStringLiteral("b")));
