@@ -4,6 +4,7 @@
 // closing the boxes and menus one at a time.
 
 #include "tst_reader_screen_support.h"
+#include "support/StillItem.h"
 
 #include "core/layout/ReadingOrder.h"
 #include "features/reader/opening/PageSourceWords.h"
@@ -273,6 +274,9 @@ private slots:
         else if (!open.isEmpty())
             QVERIFY2(openThing(open, reader, host, &shown), qPrintable(open));
         f.pump(300);
+        // A strip or box slides in on the wall clock: Tab goes round once it is in place.
+        if (shown)
+            QVERIFY2(test::waitUntilStill(host.window, shown), qPrintable(open));
         host.page()->forceActiveFocus();
         QStringList unnamed;
         const QStringList seen = tabRound(host, &unnamed);
