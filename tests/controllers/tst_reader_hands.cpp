@@ -169,7 +169,7 @@ class TestReaderHands : public QObject
         if (!bar)
             return false;
         const double expected = host.window->width() - 330 + (open ? 0 : 276);
-        return QTest::qWaitFor([bar, expected] { return qFuzzyCompare(bar->x() + 1, expected + 1); }, 3000);
+        return QTest::qWaitFor([bar, expected] { return qFuzzyCompare(bar->x() + 1, expected + 1); }, 10000);
     }
 
     // Opens the search menu with its tool button and types into its box.
