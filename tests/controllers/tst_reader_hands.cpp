@@ -47,11 +47,6 @@ using pagora::test::windowPointOfWord;
 
 namespace {
 
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 // Types text as a keyboard does, one character at a time (any script).
 void typeText(QQuickWindow *window, const QString &text)
 {
@@ -145,7 +140,7 @@ class TestReaderHands : public QObject
         QVERIFY(item);
         // Some controls fade or slide in on the wall clock: pressed once they are there.
         QVERIFY2(test::waitUntilStill(host.window, item), qPrintable(item->objectName()));
-        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
+        QTest::mouseClick(host.window, Qt::LeftButton, Qt::NoModifier, test::sceneCentreOf(item).toPoint());
     }
 
     void longPress(ReaderHost &host, QPoint at)
